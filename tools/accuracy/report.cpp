@@ -20,6 +20,10 @@ using Typed = std::vector<std::pair<InputField, std::string>>;
 
 // Where the calculator switches v'' from its polynomial to the steam equation.
 constexpr double kVapourVolumeSwitchP = 4.07;  // MPa
+// Volumes are shown with six decimals: half a unit of the last one.
+constexpr double kVolumeRounding = 0.5e-6;  // m3/kg
+// Below this pressure the rounding of the shown pressure is compared.
+constexpr double kLowPressure = 0.1;  // MPa
 
 const std::vector<OF> kStateFields = {OF::TxtHout, OF::TxtSout, OF::TxtVout};
 const std::vector<OF> kSaturationFields = {OF::TxtH1out, OF::TxtH2out, OF::TxtS1out, OF::TxtS2out,
@@ -154,15 +158,39 @@ std::function<bool(int)> working(const Survey& s) {
 // ---- one calculation, quoted as an example
 
 struct Quote {
+    std::string state;  // the typed values: "20 MPa and 380 °C"
     std::string shown;  // the text the window shows
     double if97 = 0;    // at the typed inputs
     double abs = 0, rel = 0;
 };
 
+std::string stateText(const Typed& in) {
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (i > 0) out += i + 1 == in.size() ? " and " : ", ";
+        const auto& [field, text] = in[i];
+        switch (field) {
+            case IF::TxtPin:
+                out += text + " MPa";
+                break;
+            case IF::TxtTin:
+                out += text + " °C";
+                break;
+            case IF::TxtHin:
+                out += text + " kJ/kg";
+                break;
+            case IF::TxtXin:
+                out += "X " + text;
+                break;
+        }
+    }
+    return out;
+}
+
 Quote quote(Option medium, Option combination, const Typed& in, OF f) {
     const Example e = runExample(medium, combination, in);
     const int k = static_cast<int>(f);
-    return {e.outputs[k], e.sample.atTyped.if97[k], e.sample.atTyped.abs[k],
+    return {stateText(in), e.outputs[k], e.sample.atTyped.if97[k], e.sample.atTyped.abs[k],
             e.sample.atTyped.rel[k]};
 }
 
@@ -171,6 +199,17 @@ std::string quoted(const Quote& q, OF f) {
     std::string out = "shown " + q.shown + ", IF97 " + sig6(q.if97) + " " + unit(f) + " (";
     if (std::isnan(q.rel)) return out + signedSig3(q.abs) + " " + unit(f) + ")";
     return out + signedPercent(q.rel) + ")";
+}
+
+// The smallest IF97 v' of a saturation survey, where the rounding of the
+// shown volume weighs most.
+double smallestLiquidVolume(const Survey& s) {
+    double v = 1;
+    for (const Sample& x : s.samples) {
+        const double l = x.atTyped.if97[static_cast<int>(OF::TxtV1out)];
+        if (x.atTyped.referenced && l < v) v = l;
+    }
+    return v;
 }
 
 // ---- tables
@@ -265,9 +304,9 @@ std::vector<RoundingRow> roundingRows(const Surveys& s) {
     std::vector<RoundingRow> rows;
     const auto low = [](const Survey& sv) {
         return [&sv](int i) {
-            if (sv.plan.x.field == IF::TxtPin) return sv.xAt(i) < 0.1;
+            if (sv.plan.x.field == IF::TxtPin) return sv.xAt(i) < kLowPressure;
             return sv.xAt(i) < if97::kCriticalTemperatureC &&
-                   if97::saturationPressure(sv.xAt(i)) < 0.1;
+                   if97::saturationPressure(sv.xAt(i)) < kLowPressure;
         };
     };
     const auto add = [&](const char* medium, const Survey& sv) {
@@ -287,8 +326,10 @@ std::vector<RoundingRow> roundingRows(const Surveys& s) {
 
 std::string roundingTable(const std::vector<RoundingRow>& rows) {
     std::string out =
-        "| Medium | Output | below 0.1 MPa, at the shown state | below 0.1 MPa, at the typed "
-        "inputs | whole grid, at the shown state | whole grid, at the typed inputs |\n"
+        "| Medium | Output | below " + sig6(kLowPressure) + " MPa, at the shown state | below " +
+        sig6(kLowPressure) +
+        " MPa, at the typed inputs | whole grid, at the shown state | whole grid, at the typed "
+        "inputs |\n"
         "|---|---|---:|---:|---:|---:|\n";
     const auto cell = [](const Stats& st) {
         return st.nRel == 0 ? std::string("–") : percent(st.maxRel);
@@ -464,8 +505,8 @@ std::string roundingSection(const Surveys& s) {
     md += roundingTable(rows) + "\n";
     if (const RoundingRow* r = mostRounded(rows)) {
         md += "Where the two columns agree, rounding plays no part. It matters most for " +
-              std::string(r->medium) + " " + symbol(r->field) +
-              " below 0.1 MPa: " + percent(r->lowShown.maxRel) + " at the shown state against " +
+              std::string(r->medium) + " " + symbol(r->field) + " below " + sig6(kLowPressure) +
+              " MPa: " + percent(r->lowShown.maxRel) + " at the shown state against " +
               percent(r->lowTyped.maxRel) +
               " at the typed inputs. The vertical stripes such rounding draws in a map at the "
               "shown state are absent from the maps below, which compare at the typed "
@@ -494,9 +535,10 @@ std::string findings(const Surveys& s) {
             " saturation states (given by P or by T), median " + signedPercent(v1.rel.median) +
             ". In the working range the largest is " +
             relativeWithAbsolute(byT, peak.argMaxRel, OF::TxtV1out) + " at " +
-            byT.where(peak.argMaxRel) + ". Example: at 100 °C " + quoted(at100, OF::TxtV1out) +
-            "; at 150 °C " + quoted(at150, OF::TxtV1out) +
-            ". Display rounding (four significant digits) explains at most 0.05 % of it.\n";
+            byT.where(peak.argMaxRel) + ". Example: at " + at100.state + " " +
+            quoted(at100, OF::TxtV1out) + "; at " + at150.state + " " +
+            quoted(at150, OF::TxtV1out) + ". Display rounding to six decimals explains at most " +
+            percent(kVolumeRounding / smallestLiquidVolume(byT)) + " of it.\n";
     }
     // Superheated steam near the critical point.
     {
@@ -507,8 +549,8 @@ std::string findings(const Surveys& s) {
         md +=
             "- **The steam equation near the critical point.** Close above the saturation "
             "line at high pressures the superheated-steam h and v drift from IF97; the "
-            "program shows them as any other state. Example: at 20 MPa and 380 °C h is " +
-            quoted(h, OF::TxtHout) + ", v " + quoted(v, OF::TxtVout) +
+            "program shows them as any other state. Example: at " +
+            h.state + " h is " + quoted(h, OF::TxtHout) + ", v " + quoted(v, OF::TxtVout) +
             ". The largest on the grid: v " + percent(vs.maxRel) + " at " +
             s.superheated.where(vs.argMaxRel) + ".\n";
     }
@@ -527,9 +569,10 @@ std::string findings(const Surveys& s) {
             "have (" +
             plural(noRefP, "pressure") + " and " + plural(noRefT, "temperature") +
             " of the grids; no deviation is given for them). Just below, the two critical "
-            "points pull h', h'', v', v'' and r apart. Example: at 21.5 MPa r is " +
-            quoted(r, OF::TxtRout) + "; the largest, r at " + byT.where(rs.argMaxRel) + ", " +
-            shownAndReference(byT, rs.argMaxRel, OF::TxtRout) + ".\n";
+            "points pull h', h'', v', v'' and r apart. Example: at " +
+            r.state + " r is " + quoted(r, OF::TxtRout) + "; the largest, r at " +
+            byT.where(rs.argMaxRel) + ", " + shownAndReference(byT, rs.argMaxRel, OF::TxtRout) +
+            ".\n";
     }
     // v'' below the switch.
     {
@@ -538,14 +581,14 @@ std::string findings(const Surveys& s) {
         const Quote at1 = quote(O::OptVs2, O::OptP, {{IF::TxtPin, "1"}}, OF::TxtV2out);
         md += "- **v'' below " + sig6(kVapourVolumeSwitchP) +
               " MPa is the steam equation's, not the legacy polynomial's.** The v'' "
-              "polynomial is a fit for high pressures and far off below about 4 MPa (at 1 MPa "
-              "it gives " +
-              sig3(SatVolumes(1.0f).vap_m3kg) + " m3/kg). Below " + sig6(kVapourVolumeSwitchP) +
+              "polynomial is a fit for high pressures and far off below about 4 MPa (at " +
+              at1.state + " it gives " + sig3(SatVolumes(1.0f).vap_m3kg) + " m3/kg). Below " +
+              sig6(kVapourVolumeSwitchP) +
               " MPa, where the two meet, the program shows the steam equation's volume at the "
-              "saturation point instead (`docs/behaviour.md`). Example: at 1 MPa v'' is " +
-              quoted(at1, OF::TxtV2out) + "; below " + sig6(kVapourVolumeSwitchP) +
-              " MPa it deviates by at most " + percent(below.maxRel) + " (" +
-              byP.where(below.argMaxRel) + ").\n\n";
+              "saturation point instead (`docs/behaviour.md`). Example: at " +
+              at1.state + " v'' is " + quoted(at1, OF::TxtV2out) + "; below " +
+              sig6(kVapourVolumeSwitchP) + " MPa it deviates by at most " + percent(below.maxRel) +
+              " (" + byP.where(below.argMaxRel) + ").\n\n";
         md +=
             "  | P, MPa | v'' of the polynomial, m3/kg | v'' shown | v'' IF97 |\n"
             "  |---:|---:|---:|---:|\n";
@@ -579,7 +622,7 @@ std::string findings(const Surveys& s) {
             " °C) and s by up to " + relativeWithAbsolute(w, sLow.argMaxRel, OF::TxtSout) +
             " (largest at " + sig3(w.yAt(sLow.argMaxRel)) + " °C); at " + sig6(kMaxP) +
             " MPa the compression adds to it, v up to " + percent(vTop.maxRel) + " (" +
-            w.where(vTop.argMaxRel) + "). Example: at 10 MPa and 150 °C v is " +
+            w.where(vTop.argMaxRel) + "). Example: at " + v.state + " v is " +
             quoted(v, OF::TxtVout) + ", s " + quoted(sq, OF::TxtSout) + ".\n";
     }
     // Water above the critical temperature.
@@ -605,9 +648,8 @@ std::string findings(const Surveys& s) {
         if (tenPercentFrom >= 0) md += "10 % off and more from " + sig3(tenPercentFrom) + " °C, ";
         md += "up to " + percent(h.maxRel) + " (" + s.water.where(h.argMaxRel) + ", " +
               shownAndReference(s.water, h.argMaxRel, OF::TxtHout) +
-              "). Entropy and volume come from the steam equation. Example: at 25 MPa and "
-              "500 °C h is " +
-              quoted(hq, OF::TxtHout) + ", v " + quoted(vq, OF::TxtVout) +
+              "). Entropy and volume come from the steam equation. Example: at " + hq.state +
+              " h is " + quoted(hq, OF::TxtHout) + ", v " + quoted(vq, OF::TxtVout) +
               ". The program shows these values without a warning: for such states use "
               "superheated steam.\n\n";
     }
@@ -695,8 +737,8 @@ std::string referenceSection() {
            units +
            " of a unit in the ninth digit. Its unit tests check the same values, and that "
            "the saturated phases are in equilibrium, the density search picks the right root "
-           "and the regions join without a step. The correlations' deviations reported here "
-           "are four digits and more above this.\n\n";
+           "and the regions join without a step: a yardstick far finer than the deviations "
+           "reported here.\n\n";
 }
 
 std::string method(const Surveys& s) {
@@ -710,7 +752,8 @@ std::string method(const Surveys& s) {
 - **From the values shown.** The output texts are read back as a user reads
   them, with the digits the window cuts off.
 - **At the typed inputs, and at the shown state.** Superheated steam and water:
-  P and T compared with IF97 region 2 (steam) or region 1 (water) up to 350 °C
+  P and T compared with IF97 region 2 (steam) or region 1 (water) up to )" +
+           sig6(if97::kRegion3MinTemperatureC) + R"( °C
   and with the region IF97 assigns above (2, or 3 near the critical point).
   Saturated steam: the saturation point of P (P given) or of T (T given). Wet
   steam: in addition the dryness X, with the IF97 mixture h = h' + X (h'' − h'),
@@ -719,7 +762,9 @@ std::string method(const Surveys& s) {
 - **Deviation** = shown value − IF97 value, in the unit of the field.
   **Relative deviation** = deviation / IF97 value; for temperatures, divided
   by the absolute temperature in kelvin. No relative deviation is given where
-  the IF97 value is below 10 kJ/kg or 0.04 kJ/(kg K). *Largest* is of the
+  the IF97 value is below )" +
+           sig6(kEnthalpyRelativeFloor) + " kJ/kg or " + sig6(kEntropyRelativeFloor) +
+           R"( kJ/(kg K). *Largest* is of the
   magnitudes; *where* names the typed values of the state with the largest
   (the first one on the grid when several share it).
 - **Grids.** Pressure: )" +
