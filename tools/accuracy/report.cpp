@@ -465,12 +465,16 @@ std::string summary(const Surveys& s) {
             relativeWithAbsolute(w, sw.argMaxRel, OF::TxtSout) + " in the working range.\n";
     }
     {
-        const SignedStats v1 = signedStatsOf(
-            {{&s.saturationByPressure, everything()}, {&s.saturationByTemperature, everything()}},
-            OF::TxtV1out, Basis::Typed);
-        md += "- **v' is too low**: below IF97 in " + count(v1.rel.negative) + " of " +
-              count(v1.rel.n) + " saturation states, median " + signedPercent(v1.rel.median) +
-              ".\n\n";
+        const Survey& byP = s.saturationByPressure;
+        const Survey& byT = s.saturationByTemperature;
+        const SignedStats v1 =
+            signedStatsOf({{&byP, working(byP)}, {&byT, working(byT)}}, OF::TxtV1out, Basis::Typed);
+        const Stats peak = statsOf(byT, OF::TxtV1out, Basis::Typed, working(byT));
+        md += "- **v' is too low**, also in the working range: below IF97 in " +
+              count(v1.rel.negative) + " of its " + count(v1.rel.n) +
+              " saturation states, median " + signedPercent(v1.rel.median) + ", up to " +
+              relativeWithAbsolute(byT, peak.argMaxRel, OF::TxtV1out) + " at " +
+              byT.where(peak.argMaxRel) + ".\n\n";
     }
     return md;
 }
