@@ -871,23 +871,36 @@ std::string detailSections(const Surveys& s) {
 
     md += "## Water (P,T)\n\n" + counts(s.water) + "\n\n" + detailTable(s.water) + "\n";
     {
+        const double tRegion1 = if97::kRegion3MinTemperatureC;
         const Stats h = statsOf(s.water, OF::TxtHout, Basis::Typed,
-                                [&](int i) { return s.water.yAt(i) < 350; });
+                                [&](int i) { return s.water.yAt(i) < tRegion1; });
         md +=
-            "In the first map water is the lower right part (above the saturation line "
-            "only the band beyond " +
-            sig6(kSatMaxP) + " MPa is shown): h stays within " + percent(h.maxRel) +
-            " below 350 °C, while v and s carry the saturated-liquid fits' error everywhere; "
-            "the second map enlarges " +
-            sig6(kCloseUpMinP) + " to " + sig6(kMaxP) +
-            " MPa on an even pressure scale, where the band of water above the critical "
-            "temperature turns red to dark red with rising temperature.\n\n";
+            "In the first map water is the lower right part, below the saturation line, "
+            "and the narrow band at the right edge above " +
+            sig6(kSatMaxP) + " MPa: h stays within " + percent(h.maxRel) + " below " +
+            sig6(tRegion1) +
+            " °C, while v and s carry the saturated-liquid fits' error everywhere.\n\n";
+        md += picture("water.svg",
+                      "Relative deviation of water h, s and v over pressure and temperature");
+        // The lowest temperatures at which h above the critical temperature is
+        // off by 10 % and by 100 %.
+        const Survey& w = s.waterCloseUp;
+        double from10 = -1, from100 = -1;
+        for (int i = 0; i < static_cast<int>(w.samples.size()); ++i) {
+            const Deviations& d = typed(w, i);
+            if (!d.referenced || w.yAt(i) < kSatMaxT) continue;
+            const double r = std::fabs(d.rel[static_cast<int>(OF::TxtHout)]);
+            if (r >= 0.1 && (from10 < 0 || w.yAt(i) < from10)) from10 = w.yAt(i);
+            if (r >= 1 && (from100 < 0 || w.yAt(i) < from100)) from100 = w.yAt(i);
+        }
+        md += "The second map enlarges that band, " + sig6(kCloseUpMinP) + " to " + sig6(kMaxP) +
+              " MPa on an even pressure scale: above the critical temperature the water "
+              "equation's h is off by 10 % and more from " +
+              sig3(from10) + " °C and by 100 % and more from " + sig3(from100) + " °C.\n\n";
+        md += picture("water-high-pressure.svg",
+                      "Relative deviation of water h, s and v at high pressures, pressure evenly "
+                      "spaced");
     }
-    md += picture("water.svg",
-                  "Relative deviation of water h, s and v over pressure and temperature");
-    md += picture("water-high-pressure.svg",
-                  "Relative deviation of water h, s and v from 15 to 30 MPa, pressure evenly "
-                  "spaced");
 
     md += "## Wet steam (P,X)\n\n" + counts(s.wet) + "\n\n" + detailTable(s.wet) + "\n";
     md += "Over pressure and dryness, " + percent(shareBelow(s.wet, 1e-2, working(s.wet))) +
