@@ -143,6 +143,37 @@ TEST(Spread, OverSeveralPartsKeepsTheSign) {
     EXPECT_EQ(signedStatsOf({{&s, [](int) { return true; }}}, OF::TxtHout, Basis::Typed).abs.n, 0);
 }
 
+TEST(Reach, WhereTheDeviationReachesALimit) {
+    Survey s = lineWith({-3, 1, kNaN, 2, 3}, {-0.3, kNaN, kNaN, 0.1, 0.2});
+    s.plan.outputs = {OF::TxtHout};
+    const auto all = [](int) { return true; };
+    struct Case {
+        double limit;
+        int n;
+        double minX;
+        double shareWithin;  // of the four states with an IF97 state
+    } cases[] = {
+        {0.05, 3, 1, 0.25},  // 0.3, 0.1 and 0.2 reach it; only the state without rel is within
+        {0.15, 2, 1, 0.5},   // the sign does not matter
+        {0.25, 1, 1, 0.75},
+        {1, 0, kNaN, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const Reach r = reachOf(s, {OF::TxtHout}, Basis::Shown, c.limit, all);
+        EXPECT_EQ(r.n, c.n);
+        if (c.n > 0) {
+            EXPECT_DOUBLE_EQ(r.minX, c.minX);
+        } else {
+            EXPECT_TRUE(std::isnan(r.minX));
+        }
+        EXPECT_DOUBLE_EQ(shareWithin(s, Basis::Shown, c.limit, all), c.shareWithin);
+    }
+    // Only the states kept count.
+    EXPECT_DOUBLE_EQ(
+        reachOf(s, {OF::TxtHout}, Basis::Shown, 0.15, [](int i) { return i > 0; }).minX, 5);
+}
+
 double shownNumber(const OutputTexts& outputs, OF f) {
     const std::string& t = outputs[static_cast<int>(f)];
     if (t.empty()) return kNaN;

@@ -1,5 +1,6 @@
 #include "tools/accuracy/plans.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "reference/if97.h"
@@ -46,6 +47,23 @@ Surveys runSurveys() {
     s.wet = runMap(O::OptVs2, O::OptPX, Axis::logarithmic(IF::TxtPin, kMinP, kSatMaxP, kMapNodes),
                    Axis::linear(IF::TxtXin, kMinX, kMaxX, kDrynessNodes), kStateFields);
     return s;
+}
+
+Retyped retypeWaterByEnthalpy(const Survey& water, double tBelow) {
+    Retyped r;
+    for (int i = 0; i < static_cast<int>(water.samples.size()); ++i) {
+        const Deviations& d = water.samples[i].atTyped;
+        if (!d.referenced || !(water.yAt(i) < tBelow)) continue;
+        // The enthalpy typed with six significant digits, as every grid value.
+        char h[32];
+        std::snprintf(h, sizeof h, "%.6g", d.if97[static_cast<int>(OF::TxtHout)]);
+        const Example e =
+            runExample(Option::OptVs3, Option::OptTh,
+                       {{IF::TxtTin, water.plan.y.texts[i / water.nx()]}, {IF::TxtHin, h}});
+        ++r.tried;
+        if (!e.sample.shown) ++r.refused;
+    }
+    return r;
 }
 
 bool inWorkingRange(const Survey& survey, int index) {

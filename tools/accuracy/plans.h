@@ -40,6 +40,15 @@ struct Surveys {
 // seconds.
 Surveys runSurveys();
 
+// Water given by T and h: each water state of the P,T survey below
+// tBelow typed again as its temperature and its IF97 enthalpy (at the typed
+// inputs), with how many of them the calculator refuses.
+struct Retyped {
+    int tried = 0;
+    int refused = 0;
+};
+Retyped retypeWaterByEnthalpy(const Survey& water, double tBelow);
+
 // Whether sample i lies in the working range: by its typed pressure, or for
 // saturated steam given by temperature by the IF97 saturation pressure there.
 bool inWorkingRange(const Survey& survey, int index);

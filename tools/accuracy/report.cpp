@@ -7,6 +7,7 @@
 
 #include "correlations/saturation.h"
 #include "reference/if97.h"
+#include "tools/accuracy/format.h"
 #include "tools/accuracy/statistics.h"
 #include "tools/accuracy/svg.h"
 
@@ -28,103 +29,6 @@ constexpr double kLowPressure = 0.1;  // MPa
 const std::vector<OF> kStateFields = {OF::TxtHout, OF::TxtSout, OF::TxtVout};
 const std::vector<OF> kSaturationFields = {OF::TxtH1out, OF::TxtH2out, OF::TxtS1out, OF::TxtS2out,
                                            OF::TxtV1out, OF::TxtV2out, OF::TxtRout};
-
-const char* label(OF f) {
-    switch (f) {
-        case OF::TxtH1out:
-            return "h', kJ/kg";
-        case OF::TxtH2out:
-            return "h'', kJ/kg";
-        case OF::TxtS1out:
-            return "s', kJ/(kg K)";
-        case OF::TxtS2out:
-            return "s'', kJ/(kg K)";
-        case OF::TxtV1out:
-            return "v', m3/kg";
-        case OF::TxtV2out:
-            return "v'', m3/kg";
-        case OF::TxtRout:
-            return "r, kJ/kg";
-        case OF::TxtXout:
-            return "X";
-        case OF::TxtPout:
-            return "p_sat, MPa";
-        case OF::TxtTout:
-            return "T_sat, °C";
-        case OF::TxtHout:
-            return "h, kJ/kg";
-        case OF::TxtVout:
-            return "v, m3/kg";
-        case OF::TxtSout:
-            return "s, kJ/(kg K)";
-    }
-    return "";
-}
-
-std::string unit(OF f) {
-    const std::string l = label(f);
-    const std::size_t comma = l.find(", ");
-    return comma == std::string::npos ? "" : l.substr(comma + 2);
-}
-
-std::string symbol(OF f) {
-    const std::string l = label(f);
-    return l.substr(0, l.find(','));
-}
-
-// ---- numbers as the document writes them
-
-// Three significant digits, fixed notation from 0.0001 up, else 1.23e-05.
-std::string sig3(double v) {
-    char buf[48];
-    if (v == 0) return "0";
-    const double a = std::fabs(v);
-    if (a >= 1e-4 && a < 1e6) {
-        const int mag = static_cast<int>(std::floor(std::log10(a)));
-        const int decimals = std::max(0, 2 - mag);
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    } else {
-        std::snprintf(buf, sizeof buf, "%.2e", v);
-    }
-    return buf;
-}
-
-// Six significant digits, for values quoted next to shown texts.
-std::string sig6(double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
-
-// With its sign written out, so that a bias reads as one: "+0.0285", "−0.950".
-std::string signedSig3(double v) {
-    if (std::isnan(v)) return "–";
-    if (v == 0) return "0";
-    const std::string digits = sig3(std::fabs(v));
-    return (v < 0 ? "−" : "+") + digits;
-}
-
-std::string percent(double fraction) {
-    return sig3(fraction * 100) + " %";
-}
-
-std::string signedPercent(double fraction) {
-    return signedSig3(fraction * 100) + " %";
-}
-
-std::string count(int n) {
-    return std::to_string(n);
-}
-
-std::string plural(int n, const char* noun) {
-    return count(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
-// "−0.0100 to +0.0200": the central 95 % of a spread.
-std::string range(double low, double high, const std::function<std::string(double)>& fmt) {
-    if (std::isnan(low)) return "–";
-    return fmt(low) + " to " + fmt(high);
-}
 
 // ---- reading the surveys
 
@@ -199,17 +103,6 @@ std::string quoted(const Quote& q, OF f) {
     std::string out = "shown " + q.shown + ", IF97 " + sig6(q.if97) + " " + unit(f) + " (";
     if (std::isnan(q.rel)) return out + signedSig3(q.abs) + " " + unit(f) + ")";
     return out + signedPercent(q.rel) + ")";
-}
-
-// The smallest IF97 v' of a saturation survey, where the rounding of the
-// shown volume weighs most.
-double smallestLiquidVolume(const Survey& s) {
-    double v = 1;
-    for (const Sample& x : s.samples) {
-        const double l = x.atTyped.if97[static_cast<int>(OF::TxtV1out)];
-        if (x.atTyped.referenced && l < v) v = l;
-    }
-    return v;
 }
 
 // ---- tables
@@ -434,22 +327,11 @@ std::string summary(const Surveys& s) {
     }
     {
         const Survey& sh = s.superheated;
-        double pMin = -1, tMax = -1;
-        int n = 0;
-        for (int i = 0; i < static_cast<int>(sh.samples.size()); ++i) {
-            const Deviations& d = typed(sh, i);
-            if (!d.referenced) continue;
-            bool far = false;
-            for (OF f : kStateFields) far = far || std::fabs(d.rel[static_cast<int>(f)]) >= 0.01;
-            if (!far) continue;
-            ++n;
-            if (pMin < 0 || sh.xAt(i) < pMin) pMin = sh.xAt(i);
-            tMax = std::max(tMax, sh.yAt(i));
-        }
+        const Reach far = reachOf(sh, kStateFields, Basis::Typed, 0.01, everything());
         const Stats v = statsOf(sh, OF::TxtVout, Basis::Typed);
         const Stats h = statsOf(sh, OF::TxtHout, Basis::Typed);
-        md += "- **Superheated steam close above the saturation line from " + sig3(pMin) +
-              " MPa up** (" + count(n) + " states of the grid, all at T ≤ " + sig3(tMax) +
+        md += "- **Superheated steam close above the saturation line from " + sig3(far.minX) +
+              " MPa up** (" + count(far.n) + " states of the grid, all at T ≤ " + sig3(far.maxY) +
               " °C, are off by 1 % or more): v by up to " + percent(v.maxRel) + ", h by up to " +
               sig3(h.maxAbs) + " kJ/kg.\n";
     }
@@ -542,7 +424,8 @@ std::string findings(const Surveys& s) {
             byT.where(peak.argMaxRel) + ". Example: at " + at100.state + " " +
             quoted(at100, OF::TxtV1out) + "; at " + at150.state + " " +
             quoted(at150, OF::TxtV1out) + ". Display rounding to six decimals explains at most " +
-            percent(kVolumeRounding / smallestLiquidVolume(byT)) + " of it.\n";
+            percent(kVolumeRounding / smallestReference(byT, OF::TxtV1out, Basis::Typed)) +
+            " of it.\n";
     }
     // Superheated steam near the critical point.
     {
@@ -632,15 +515,8 @@ std::string findings(const Surveys& s) {
     // Water above the critical temperature.
     {
         const Survey& w = s.waterCloseUp;
-        double tenPercentFrom = -1;
-        for (int i = 0; i < static_cast<int>(w.samples.size()); ++i) {
-            const Deviations& d = typed(w, i);
-            if (!d.referenced || w.yAt(i) < kSatMaxT) continue;
-            if (std::fabs(d.rel[static_cast<int>(OF::TxtHout)]) >= 0.1 &&
-                (tenPercentFrom < 0 || w.yAt(i) < tenPercentFrom)) {
-                tenPercentFrom = w.yAt(i);
-            }
-        }
+        const Reach tenPercent = reachOf(w, {OF::TxtHout}, Basis::Typed, 0.1,
+                                         [&](int i) { return w.yAt(i) >= kSatMaxT; });
         const Stats h = statsOf(s.water, OF::TxtHout, Basis::Typed);
         const Typed in = {{IF::TxtPin, "25"}, {IF::TxtTin, "500"}};
         const Quote hq = quote(O::OptVs3, O::OptPT, in, OF::TxtHout);
@@ -649,7 +525,7 @@ std::string findings(const Surveys& s) {
               " MPa the calculator admits water up to " + sig6(kMaxT) +
               " °C. The enthalpy comes from the water equation, a fit for the liquid, and is "
               "unusable there: ";
-        if (tenPercentFrom >= 0) md += "10 % off and more from " + sig3(tenPercentFrom) + " °C, ";
+        if (tenPercent.n > 0) md += "10 % off and more from " + sig3(tenPercent.minY) + " °C, ";
         md += "up to " + percent(h.maxRel) + " (" + s.water.where(h.argMaxRel) + ", " +
               shownAndReference(s.water, h.argMaxRel, OF::TxtHout) +
               "). Entropy and volume come from the steam equation. Example: at " + hq.state +
@@ -661,18 +537,10 @@ std::string findings(const Surveys& s) {
 }
 
 // Compressed water given by T and its IF97 enthalpy: how many of the water
-// states below 350 °C the T,h combination refuses.
+// states below the region-3 boundary the T,h combination refuses.
 std::string waterThNote(const Survey& w) {
-    int tried = 0, refused = 0;
-    for (int i = 0; i < static_cast<int>(w.samples.size()); ++i) {
-        const Deviations& d = typed(w, i);
-        if (!d.referenced || !(w.yAt(i) < 350)) continue;
-        const Example e = runExample(Option::OptVs3, Option::OptTh,
-                                     {{IF::TxtTin, w.plan.y.texts[i / w.nx()]},
-                                      {IF::TxtHin, sig6(d.if97[static_cast<int>(OF::TxtHout)])}});
-        ++tried;
-        if (!e.sample.shown) ++refused;
-    }
+    const double tBelow = if97::kRegion3MinTemperatureC;
+    const Retyped r = retypeWaterByEnthalpy(w, tBelow);
     return "- **Water given by T,h.** The pressure is searched on the water equation at T, "
            "between the saturation pressure and " +
            sig6(kMaxP) +
@@ -682,9 +550,8 @@ std::string waterThNote(const Survey& w) {
            "of the saturation fit). At a fixed temperature the liquid's enthalpy changes "
            "little with pressure, so the water equation's own deviation from IF97 decides: "
            "typed with their IF97 enthalpies, " +
-           count(refused) + " of the " + count(tried) +
-           " water states of the grid below 350 °C are refused. Such states can be calculated "
-           "with P,T.\n";
+           count(r.refused) + " of the " + count(r.tried) + " water states of the grid below " +
+           sig6(tBelow) + " °C are refused. Such states can be calculated with P,T.\n";
 }
 
 std::string firstOtherPhase(const Surveys& s) {
@@ -802,23 +669,6 @@ fails while the committed files differ from a fresh run.
 
 // ---- the maps' one-sentence descriptions
 
-// The share of the shown states whose every output is below limit.
-double shareBelow(const Survey& sv, double limit, const std::function<bool(int)>& keep) {
-    int n = 0, below = 0;
-    for (int i = 0; i < static_cast<int>(sv.samples.size()); ++i) {
-        const Deviations& d = typed(sv, i);
-        if (!d.referenced || !keep(i)) continue;
-        ++n;
-        bool ok = true;
-        for (OF f : sv.plan.outputs) {
-            const double r = std::fabs(d.rel[static_cast<int>(f)]);
-            ok = ok && !(r >= limit);
-        }
-        below += ok;
-    }
-    return n == 0 ? 0 : static_cast<double>(below) / n;
-}
-
 std::string picture(const char* file, const char* alt) {
     return std::string("![") + alt + "](accuracy/" + file + ")\n\n";
 }
@@ -862,7 +712,7 @@ std::string detailSections(const Surveys& s) {
     md +=
         "In the map, grey cells are the states the calculator refuses (water, below the "
         "saturation line); of the states it shows, " +
-        percent(shareBelow(s.superheated, 1e-3, everything())) +
+        percent(shareWithin(s.superheated, Basis::Typed, 1e-3, everything())) +
         " are within 0.1 % in h, s and v, and 1 % and more is reached only in the orange to "
         "red strip just above the saturation line at high pressures.\n\n";
     md += picture("superheated.svg",
@@ -885,26 +735,23 @@ std::string detailSections(const Surveys& s) {
         // The lowest temperatures at which h above the critical temperature is
         // off by 10 % and by 100 %.
         const Survey& w = s.waterCloseUp;
-        double from10 = -1, from100 = -1;
-        for (int i = 0; i < static_cast<int>(w.samples.size()); ++i) {
-            const Deviations& d = typed(w, i);
-            if (!d.referenced || w.yAt(i) < kSatMaxT) continue;
-            const double r = std::fabs(d.rel[static_cast<int>(OF::TxtHout)]);
-            if (r >= 0.1 && (from10 < 0 || w.yAt(i) < from10)) from10 = w.yAt(i);
-            if (r >= 1 && (from100 < 0 || w.yAt(i) < from100)) from100 = w.yAt(i);
-        }
+        const auto above = [&](int i) { return w.yAt(i) >= kSatMaxT; };
+        const Reach from10 = reachOf(w, {OF::TxtHout}, Basis::Typed, 0.1, above);
+        const Reach from100 = reachOf(w, {OF::TxtHout}, Basis::Typed, 1, above);
         md += "The second map enlarges that band, " + sig6(kCloseUpMinP) + " to " + sig6(kMaxP) +
               " MPa on an even pressure scale: above the critical temperature the water "
               "equation's h is off by 10 % and more from " +
-              sig3(from10) + " °C and by 100 % and more from " + sig3(from100) + " °C.\n\n";
+              sig3(from10.minY) + " °C and by 100 % and more from " + sig3(from100.minY) +
+              " °C.\n\n";
         md += picture("water-high-pressure.svg",
                       "Relative deviation of water h, s and v at high pressures, pressure evenly "
                       "spaced");
     }
 
     md += "## Wet steam (P,X)\n\n" + counts(s.wet) + "\n\n" + detailTable(s.wet) + "\n";
-    md += "Over pressure and dryness, " + percent(shareBelow(s.wet, 1e-2, working(s.wet))) +
-          " of the states from " + sig6(kWorkMinP) + " to " + sig6(kWorkMaxP) +
+    md += "Over pressure and dryness, " +
+          percent(shareWithin(s.wet, Basis::Typed, 1e-2, working(s.wet))) + " of the states from " +
+          sig6(kWorkMinP) + " to " + sig6(kWorkMaxP) +
           " MPa are within 1 % in h, s and v; the deviations grow towards the highest "
           "pressures, where the two critical points part, and v at low dryness carries the "
           "error of v'.\n\n";

@@ -57,6 +57,50 @@ SignedStats signedStatsOf(const std::vector<Part>& parts, OutputField field, Bas
     return {spreadOf(std::move(abs)), spreadOf(std::move(rel))};
 }
 
+Reach reachOf(const Survey& survey, const std::vector<OutputField>& fields, Basis basis,
+              double limit, const std::function<bool(int)>& keep) {
+    Reach r;
+    for (int i = 0; i < static_cast<int>(survey.samples.size()); ++i) {
+        const Deviations& d = survey.samples[i].at(basis);
+        if (!d.referenced || !keep(i)) continue;
+        const bool reaches = std::any_of(fields.begin(), fields.end(), [&](OutputField f) {
+            return std::fabs(d.rel[static_cast<int>(f)]) >= limit;
+        });
+        if (!reaches) continue;
+        const double x = survey.xAt(i);
+        const double y = survey.plan.y.size() > 0 ? survey.yAt(i) : kNaN;
+        if (r.n == 0 || x < r.minX) r.minX = x;
+        if (r.n == 0 || y < r.minY) r.minY = y;
+        if (r.n == 0 || y > r.maxY) r.maxY = y;
+        ++r.n;
+    }
+    return r;
+}
+
+double shareWithin(const Survey& survey, Basis basis, double limit,
+                   const std::function<bool(int)>& keep) {
+    int n = 0, within = 0;
+    for (int i = 0; i < static_cast<int>(survey.samples.size()); ++i) {
+        const Deviations& d = survey.samples[i].at(basis);
+        if (!d.referenced || !keep(i)) continue;
+        ++n;
+        within += std::none_of(
+            survey.plan.outputs.begin(), survey.plan.outputs.end(),
+            [&](OutputField f) { return std::fabs(d.rel[static_cast<int>(f)]) >= limit; });
+    }
+    return n == 0 ? kNaN : static_cast<double>(within) / n;
+}
+
+double smallestReference(const Survey& survey, OutputField field, Basis basis) {
+    double smallest = kNaN;
+    for (const Sample& s : survey.samples) {
+        const Deviations& d = s.at(basis);
+        const double v = d.if97[static_cast<int>(field)];
+        if (d.referenced && !(v >= smallest)) smallest = v;
+    }
+    return smallest;
+}
+
 std::vector<Largest> largestDeviations(const Surveys& s, Basis basis, std::size_t n) {
     std::vector<Largest> all;
     // One entry per medium and output: of saturated steam given by P or by

@@ -56,6 +56,26 @@ struct SignedStats {
 };
 SignedStats signedStatsOf(const std::vector<Part>& parts, OutputField field, Basis basis);
 
+// The states where the relative deviation of any of the fields reaches limit
+// (in magnitude), among those kept: how many, and the corner of the grid they
+// span (the lowest x, the lowest and the highest y). NaN where there are none.
+struct Reach {
+    int n = 0;
+    double minX = std::numeric_limits<double>::quiet_NaN();
+    double minY = std::numeric_limits<double>::quiet_NaN();
+    double maxY = std::numeric_limits<double>::quiet_NaN();
+};
+Reach reachOf(const Survey& survey, const std::vector<OutputField>& fields, Basis basis,
+              double limit, const std::function<bool(int)>& keep);
+
+// The share of the states kept (with an IF97 state) whose every surveyed
+// output lies within limit.
+double shareWithin(const Survey& survey, Basis basis, double limit,
+                   const std::function<bool(int)>& keep);
+
+// The smallest IF97 value of a field over the survey.
+double smallestReference(const Survey& survey, OutputField field, Basis basis);
+
 // The largest relative deviations, one per medium and output, largest first.
 struct Largest {
     std::string medium;  // "superheated steam", ...
