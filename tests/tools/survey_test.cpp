@@ -212,7 +212,7 @@ TEST(Example, ComparesAtTheTypedAndAtTheShownState) {
          OF::TxtPout,
          [](double, double t, double) { return if97::saturation_T(t).p_mpa; },
          true},
-        // Wet steam shows P and X as typed: both bases agree.
+        // Wet steam shows this P and X as typed: both bases agree.
         {"wet-steam h at a typed pressure and dryness",
          Option::OptVs2,
          Option::OptPX,

@@ -363,22 +363,24 @@ std::string summary(const Surveys& s) {
 
 std::string roundingSection(const Surveys& s) {
     std::string md = "## Correlation error and display rounding\n\n";
-    const Quote shownP = quote(Option::OptVs1, Option::OptPT,
-                               {{IF::TxtPin, "0.000654321"}, {IF::TxtTin, "100"}}, OF::TxtPout);
-    const Example e = runExample(Option::OptVs1, Option::OptPT,
-                                 {{IF::TxtPin, "0.000654321"}, {IF::TxtTin, "100"}});
+    const Typed in = {{IF::TxtPin, "0.000654321"}, {IF::TxtTin, "100"}};
+    const Example e = runExample(Option::OptVs1, Option::OptPT, in);
     const int v = static_cast<int>(OF::TxtVout);
+    const Typed wetIn = {{IF::TxtPin, "0.000795403"}, {IF::TxtXin, "0.5"}};
+    const Example wet = runExample(Option::OptVs2, Option::OptPX, wetIn);
     md +=
-        "The window calculates with the values you type but shows the given values rounded: "
-        "pressures with six decimals, so that 0.000654321 MPa typed is shown as " +
-        shownP.shown +
-        " MPa. Comparing the results with IF97 at the *shown* state adds this rounding to "
+        "The window calculates with the values you type, but it shows the given values as "
+        "it holds them, which is not always as typed: superheated steam at " +
+        stateText(in) + " shows P = " + e.outputs[static_cast<int>(OF::TxtPout)] +
+        " MPa, wet steam at " + stateText(wetIn) +
+        " shows P = " + wet.outputs[static_cast<int>(OF::TxtPout)] + " MPa";
+    md +=
+        ". Comparing the results with IF97 at the *shown* state adds this rounding to "
         "the correlations' error; comparing at the *typed* inputs measures the correlations "
-        "(and the rounding of the result itself). For superheated steam at 0.000654321 MPa "
-        "and 100 °C the window shows v = " +
-        e.outputs[v] + " m3/kg: " + signedPercent(e.sample.atShown.rel[v]) +
-        " from IF97 at the shown pressure, " + signedPercent(e.sample.atTyped.rel[v]) +
-        " at the typed one.\n\n";
+        "(and the rounding of the result itself). For superheated steam at " +
+        stateText(in) + " the window shows v = " + e.outputs[v] +
+        " m3/kg: " + signedPercent(e.sample.atShown.rel[v]) + " from IF97 at the shown pressure, " +
+        signedPercent(e.sample.atTyped.rel[v]) + " at the typed one.\n\n";
     md +=
         "**Use the figures at the typed inputs** (all the other tables of this document): "
         "they tell how far a shown value lies from IF97 at the state you asked for. The "
