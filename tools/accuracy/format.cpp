@@ -8,7 +8,7 @@ namespace steamcalc::accuracy {
 
 using OF = OutputField;
 
-const char* label(OF f) {
+std::string label(OF f) {
     switch (f) {
         case OF::TxtH1out:
             return "h', kJ/kg";

@@ -9,7 +9,7 @@
 namespace steamcalc::accuracy {
 
 // "h', kJ/kg", its unit "kJ/kg" and its symbol "h'".
-const char* label(OutputField f);
+std::string label(OutputField f);
 std::string unit(OutputField f);
 std::string symbol(OutputField f);
 
