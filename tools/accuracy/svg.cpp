@@ -172,10 +172,8 @@ std::string yAxis(const AxisStyle& a, const Axis& data, double left, double top,
         out += line(left - 5, y, left, y);
         out += textAt(left - 8, y + 4, tickText(t), "end");
     }
-    const double cy = top + height / 2;
-    out += "<text x=\"" + num(left - 46) + "\" y=\"" + num(cy) +
-           "\" text-anchor=\"middle\" transform=\"rotate(-90 " + num(left - 46) + " " + num(cy) +
-           ")\">" + escape(a.label) + "</text>\n";
+    // Level above the axis: ImageMagick's own renderer mirrors rotated text.
+    out += textAt(left - 8, top - 10, a.label, "end");
     return out;
 }
 
@@ -334,10 +332,7 @@ std::string renderCurves(const std::string& title, const std::vector<CurvePanel>
         out += "<rect x=\"" + num(left) + "\" y=\"" + num(top) + "\" width=\"" + num(kCurveWidth) +
                "\" height=\"" + num(kCurveHeight) + "\" fill=\"none\" stroke=\"#000\"/>\n";
         out += xAxis(panel.x, survey.plan.x, left, kCurveWidth, 0, top + kCurveHeight);
-        const double cy = top + kCurveHeight / 2;
-        out += "<text x=\"" + num(left - 72) + "\" y=\"" + num(cy) +
-               "\" text-anchor=\"middle\" transform=\"rotate(-90 " + num(left - 72) + " " +
-               num(cy) + ")\">relative deviation</text>\n";
+        out += textAt(left - kCurveLeft + 4, top - 10, "relative deviation");
         // Legend under the panel, four entries a row.
         for (std::size_t c = 0; c < panel.curves.size(); ++c) {
             const double lx = left + 105 * (c % 4);
