@@ -12,10 +12,6 @@ namespace {
 using OF = OutputField;
 using IF = InputField;
 
-const std::vector<OF> kSaturationFields = {OF::TxtH1out, OF::TxtH2out, OF::TxtS1out, OF::TxtS2out,
-                                           OF::TxtV1out, OF::TxtV2out, OF::TxtRout};
-const std::vector<OF> kStateFields = {OF::TxtHout, OF::TxtSout, OF::TxtVout};
-
 Survey runLine(Option medium, Option combination, Axis x, std::vector<OF> outputs) {
     Plan plan{medium, combination, std::move(x), Axis{IF::TxtTin, {}, {}}, std::move(outputs)};
     return runSurvey(plan);

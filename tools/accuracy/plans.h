@@ -2,6 +2,8 @@
 // The surveys of the document: which medium and combination over which grid,
 // and the working range its summary speaks of.
 
+#include <vector>
+
 #include "tools/accuracy/survey.h"
 
 namespace steamcalc::accuracy {
@@ -26,6 +28,14 @@ inline constexpr int kCloseUpNodes = 76;    // steps of 0.2 MPa
 // The usual working range of the summary: 0.01 to 20 MPa, away from the
 // critical point and from the band where the two saturation lines part.
 inline constexpr double kWorkMinP = 0.01, kWorkMaxP = 20;
+
+// The outputs surveyed: of saturated steam besides its T or P, and of a
+// single state (superheated steam, water, wet steam).
+inline const std::vector<OutputField> kSaturationFields = {
+    OutputField::TxtH1out, OutputField::TxtH2out, OutputField::TxtS1out, OutputField::TxtS2out,
+    OutputField::TxtV1out, OutputField::TxtV2out, OutputField::TxtRout};
+inline const std::vector<OutputField> kStateFields = {OutputField::TxtHout, OutputField::TxtSout,
+                                                      OutputField::TxtVout};
 
 struct Surveys {
     Survey saturationByPressure;     // saturated steam, P given

@@ -26,10 +26,6 @@ constexpr double kVolumeRounding = 0.5e-6;  // m3/kg
 // Below this pressure the rounding of the shown pressure is compared.
 constexpr double kLowPressure = 0.1;  // MPa
 
-const std::vector<OF> kStateFields = {OF::TxtHout, OF::TxtSout, OF::TxtVout};
-const std::vector<OF> kSaturationFields = {OF::TxtH1out, OF::TxtH2out, OF::TxtS1out, OF::TxtS2out,
-                                           OF::TxtV1out, OF::TxtV2out, OF::TxtRout};
-
 // ---- reading the surveys
 
 const Deviations& typed(const Survey& s, int i) {
