@@ -72,7 +72,7 @@ int batchCommand(int argc, const char* const* argv) {
         kProgram};
     app.footer(
         "Exit status: 0 every row has results, 1 some row has no results (refused or not "
-        "calculable), 2 usage error (options, input file, header), 3 reading the input or "
+        "calculable), 2 usage error (options, locale, input file, header), 3 reading the input or "
         "writing the output failed, 4 internal error.");
 
     std::string path;

@@ -36,7 +36,7 @@ struct Outcome {
 // Runs the program with `args`; the environment is the test's own without
 // any locale variable, plus `env`. Gives up (status -1) after 60 seconds.
 Outcome runCli(const std::vector<std::string>& args, Stdout mode = Stdout::Pipe,
-           const std::vector<std::string>& env = {"LC_ALL=C"}, const std::string& input = "") {
+               const std::vector<std::string>& env = {"LC_ALL=C"}, const std::string& input = "") {
     std::vector<std::string> envStrings;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string v = *e;
