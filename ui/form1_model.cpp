@@ -1,7 +1,9 @@
 #include "ui/form1_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 
 #ifndef STEAMCALC_VERSION
 #define STEAMCALC_VERSION "unknown"
@@ -29,8 +31,12 @@ constexpr float kMinTemperatureC = 0.01f;
 constexpr float kMaxTemperatureC = 800.0f;
 constexpr float kMaxEnthalpyKj = 4000.0f;
 
+constexpr Option kMediumGroup[] = {Option::OptVs1, Option::OptVs2, Option::OptVs3};
+constexpr Option kCombinationGroup[] = {Option::OptPT, Option::OptPh, Option::OptTh, Option::OptP,
+                                        Option::OptT,  Option::OptPX, Option::OptTX};
+
 bool isMediumOption(Option o) {
-    return o == Option::OptVs1 || o == Option::OptVs2 || o == Option::OptVs3;
+    return std::find(std::begin(kMediumGroup), std::end(kMediumGroup), o) != std::end(kMediumGroup);
 }
 
 constexpr int idx(Option o) {
@@ -95,6 +101,11 @@ const char* rangeWarning(InputField field, float v) {
 
 }  // namespace
 
+std::span<const Option> optionGroup(Option option) {
+    if (isMediumOption(option)) return kMediumGroup;
+    return kCombinationGroup;
+}
+
 float& fieldValue(FormValues& form, InputField field) {
     switch (field) {
         case InputField::TxtPin:
@@ -141,6 +152,19 @@ void Form1Model::load() {
 void Form1Model::clickOption(Option option) {
     if (!options_[idx(option)].enabled) return;
     select(option);
+}
+
+std::optional<Option> Form1Model::arrowKey(Option from, int step) {
+    const std::span<const Option> group = optionGroup(from);
+    const int n = static_cast<int>(group.size());
+    const int at = static_cast<int>(std::find(group.begin(), group.end(), from) - group.begin());
+    for (int k = 1; k < n; ++k) {
+        const Option next = group[static_cast<std::size_t>(((at + step * k) % n + n) % n)];
+        if (!options_[idx(next)].enabled) continue;
+        clickOption(next);
+        return next;
+    }
+    return std::nullopt;
 }
 
 void Form1Model::setInputText(InputField field, std::string text) {

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "calc/calc_state.h"
@@ -18,6 +20,10 @@ namespace steamcalc {
 
 enum class InputField { TxtPin, TxtTin, TxtHin, TxtXin };
 inline constexpr int kInputFieldCount = 4;
+
+// The option group a button belongs to (the medium or the input
+// combination), in the order in which arrow keys move through it.
+std::span<const Option> optionGroup(Option option);
 
 // The form value that a field feeds: P, T, I or X.
 float& fieldValue(FormValues& form, InputField field);
@@ -62,6 +68,11 @@ class Form1Model : private WindowPort {
     // A click on an option button. A disabled button ignores it; selecting a
     // button that is already selected runs no handler.
     void clickOption(Option option);
+    // An arrow key on an option button: the next enabled button of its group
+    // in that direction (step -1 or +1, wrapping round) is selected, as by a
+    // click. Returns that button, where the focus goes; nothing when no other
+    // button of the group is enabled.
+    std::optional<Option> arrowKey(Option from, int step);
     // The user edits a field's text (typing, pasting). Nothing is converted
     // until the field loses the focus. A disabled field ignores it.
     void setInputText(InputField field, std::string text);

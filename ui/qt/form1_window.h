@@ -7,6 +7,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ui/form1_model.h"
 #include "ui/qt/message_box_sink.h"
@@ -82,7 +84,8 @@ class Form1Window : public QMainWindow {
     std::array<QLineEdit*, kOutputFieldCount> outputs_{};
     QPushButton* cmd1_ = nullptr;
     QPushButton* cmdExit_ = nullptr;
-    QLabel* label19_ = nullptr;
+    // Controls drawn on a background colour of their own, by role.
+    std::vector<std::pair<QWidget*, ColorRole>> backgrounds_;
     QWidget* central_ = nullptr;
 
     // A model handler is running: focus changes that its message boxes cause
