@@ -143,7 +143,7 @@ Form1Window::Form1Window(NumberLocale locale, MessageSink* messages, QWidget* pa
     : QMainWindow(parent),
       boxes_(this),
       messages_(messages != nullptr ? *messages : boxes_),
-      model_(messages_, locale) {
+      model_(locale) {
     const layout::WindowLayout& win = layout::window();
     setObjectName(qs(win.name));
     setWindowTitle(qs(win.caption));
@@ -177,12 +177,15 @@ Form1Window::Form1Window(NumberLocale locale, MessageSink* messages, QWidget* pa
     escape->setAutoRepeat(false);
     connect(escape, &QShortcut::activated, cmdExit_, &QPushButton::click);
 
-    model_.setChangeListener([this] { refresh(); });
+    model_.setChangeListener([this](const Form1Snapshot& shown) {
+        refresh(shown);
+        queuedBoxes_.insert(queuedBoxes_.end(), shown.boxes.begin(), shown.boxes.end());
+    });
     {
         FlagScope busy(busy_);
         model_.load();
+        showQueuedBoxes();
     }
-    refresh();
     options_[static_cast<int>(Option::OptVs1)]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -261,6 +264,7 @@ void Form1Window::buildControls() {
                 connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
                     FlagScope busy(busy_);
                     model_.setInputText(field, text.toStdString());
+                    showQueuedBoxes();
                 });
                 inputs_[static_cast<int>(field)] = edit;
                 widget = edit;
@@ -348,16 +352,16 @@ void Form1Window::applyColors() {
     }
 }
 
-void Form1Window::refresh() {
+void Form1Window::refresh(const Form1Snapshot& shown) {
     for (int i = 0; i < kOptionCount; ++i) {
-        const OptionState& st = model_.option(static_cast<Option>(i));
+        const OptionState& st = shown.options[i];
         QRadioButton* b = options_[i];
         b->setEnabled(st.enabled);
         b->setChecked(st.selected);
         b->setFocusPolicy(st.selected ? Qt::StrongFocus : Qt::ClickFocus);
     }
     for (int i = 0; i < kInputFieldCount; ++i) {
-        const InputState& st = model_.input(static_cast<InputField>(i));
+        const InputState& st = shown.inputs[i];
         QLineEdit* e = inputs_[i];
         setTextIfChanged(e, st.text);
         e->setEnabled(st.enabled);
@@ -365,7 +369,7 @@ void Form1Window::refresh() {
     }
     for (int i = 0; i < kOutputFieldCount; ++i) {
         QLineEdit* e = outputs_[i];
-        setTextIfChanged(e, model_.output(static_cast<OutputField>(i)));
+        setTextIfChanged(e, shown.outputs[i]);
         // A result of 15 digits is wider than its field: the tooltip shows it whole.
         e->setToolTip(e->text());
     }
@@ -389,21 +393,20 @@ bool Form1Window::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::FocusIn: {
             const int i = fieldIndex(watched);
-            if (i >= 0) hasFocus_[i] = true;
+            if (i >= 0 && !closing_) model_.focusIn(static_cast<InputField>(i));
             break;
         }
         case QEvent::FocusOut: {
-            // Qt also sends a focus-out to a field that only became the focus
-            // widget while another field's handler was showing a box, and
-            // again while a box is open: only a field that received the focus
-            // converts, once per focus it received.
+            // The window is closing (its model may be gone already): no field
+            // converts on the way out.
             const int i = fieldIndex(watched);
-            if (i < 0 || !hasFocus_[i]) break;
-            hasFocus_[i] = false;
+            if (i < 0 || closing_) break;
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // A menu or a context menu only borrows the focus; it comes back.
-            if (busy_ || closing_ || reason == Qt::PopupFocusReason) break;
-            inputLostFocus(static_cast<InputField>(i), reason);
+            // Focus changes that the window's own boxes cause are no user's
+            // leaving of a field, and a menu or a context menu only borrows
+            // the focus: it comes back.
+            const bool byUser = !busy_ && reason != Qt::PopupFocusReason;
+            inputLostFocus(static_cast<InputField>(i), reason, byUser);
             break;
         }
         case QEvent::KeyPress: {
@@ -443,11 +446,21 @@ void Form1Window::exitProgram() {
     close();
 }
 
+void Form1Window::showQueuedBoxes() {
+    // Each box is modal: the user's next event waits until it is closed.
+    while (!queuedBoxes_.empty()) {
+        const Message box = queuedBoxes_.front();
+        queuedBoxes_.erase(queuedBoxes_.begin());
+        messages_.showMessage(box);
+    }
+}
+
 void Form1Window::optionClicked(Option option) {
     FlagScope busy(busy_);
     model_.clickOption(option);
+    showQueuedBoxes();
     // A click on a selected button clears it in Qt's eyes; show the model's state.
-    refresh();
+    refresh(model_.snapshot());
 }
 
 void Form1Window::optionArrowKey(Option from, int step) {
@@ -455,18 +468,24 @@ void Form1Window::optionArrowKey(Option from, int step) {
     {
         FlagScope busy(busy_);
         next = model_.arrowKey(from, step);
+        showQueuedBoxes();
     }
-    refresh();
+    refresh(model_.snapshot());
     if (next) options_[static_cast<int>(*next)]->setFocus(Qt::TabFocusReason);
 }
 
-void Form1Window::inputLostFocus(InputField field, Qt::FocusReason reason) {
+void Form1Window::inputLostFocus(InputField field, Qt::FocusReason reason, bool byUser) {
+    if (!byUser) {
+        model_.focusOut(field, false);
+        return;
+    }
     FlagScope busy(busy_);
     // The model has every edit already; this catches any the edit signal missed.
     const std::string text = inputs_[static_cast<int>(field)]->text().toStdString();
     if (text != model_.input(field).text) model_.setInputText(field, text);
+    if (!model_.focusOut(field, true)) return;
     const int shownBefore = messages_.shown();
-    model_.lostFocus(field);
+    showQueuedBoxes();
     if (reason == Qt::MouseFocusReason && messages_.shown() != shownBefore) {
         // The press that took the focus away is delivered after the box has
         // closed; its release went to the box. Drop it, so that no button
@@ -479,11 +498,13 @@ void Form1Window::inputLostFocus(InputField field, Qt::FocusReason reason) {
 void Form1Window::calculateClicked() {
     FlagScope busy(busy_);
     model_.clickCalculate();
+    showQueuedBoxes();
 }
 
 void Form1Window::aboutClicked() {
     FlagScope busy(busy_);
     model_.showAbout();
+    showQueuedBoxes();
 }
 
 }  // namespace steamcalc
