@@ -4,40 +4,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/form1_layout.h"
+
 namespace steamcalc::accuracy {
 
 using OF = OutputField;
 
+// The window's output labels in English units. The saturation surveys read
+// the window's P and T as the saturation pressure and temperature.
 std::string label(OF f) {
-    switch (f) {
-        case OF::TxtH1out:
-            return "h', kJ/kg";
-        case OF::TxtH2out:
-            return "h'', kJ/kg";
-        case OF::TxtS1out:
-            return "s', kJ/(kg K)";
-        case OF::TxtS2out:
-            return "s'', kJ/(kg K)";
-        case OF::TxtV1out:
-            return "v', m3/kg";
-        case OF::TxtV2out:
-            return "v'', m3/kg";
-        case OF::TxtRout:
-            return "r, kJ/kg";
-        case OF::TxtXout:
-            return "X";
-        case OF::TxtPout:
-            return "p_sat, MPa";
-        case OF::TxtTout:
-            return "T_sat, °C";
-        case OF::TxtHout:
-            return "h, kJ/kg";
-        case OF::TxtVout:
-            return "v, m3/kg";
-        case OF::TxtSout:
-            return "s, kJ/(kg K)";
-    }
-    return "";
+    if (f == OF::TxtPout) return std::string("p_sat, ") + layout::quantity(f).unitEnglish;
+    if (f == OF::TxtTout) return std::string("T_sat, ") + layout::quantity(f).unitEnglish;
+    return layout::outputLabelEnglish(f);
 }
 
 std::string unit(OF f) {

@@ -8,7 +8,9 @@
 
 namespace steamcalc::accuracy {
 
-// "h', kJ/kg", its unit "kJ/kg" and its symbol "h'".
+// The label of an output as the window shows it, in English units ("h', kJ/kg";
+// "p_sat, MPa" and "T_sat, °C" for P and T), its unit "kJ/kg" and its
+// symbol "h'".
 std::string label(OutputField f);
 std::string unit(OutputField f);
 std::string symbol(OutputField f);

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "calc/calculator.h"
 #include "correlations/saturation.h"
 #include "reference/if97.h"
 #include "tools/accuracy/format.h"
 #include "tools/accuracy/statistics.h"
 #include "tools/accuracy/svg.h"
+#include "ui/form1_layout.h"
 
 namespace steamcalc::accuracy {
 
@@ -19,8 +21,6 @@ using OF = OutputField;
 using IF = InputField;
 using Typed = std::vector<std::pair<InputField, std::string>>;
 
-// Where the calculator switches v'' from its polynomial to the steam equation.
-constexpr double kVapourVolumeSwitchP = 4.07;  // MPa
 // Volumes are shown with six decimals: half a unit of the last one.
 constexpr double kVolumeRounding = 0.5e-6;  // m3/kg
 // Below this pressure the rounding of the shown pressure is compared.
@@ -462,22 +462,22 @@ std::string findings(const Surveys& s) {
     // v'' below the switch.
     {
         const Stats below = statsOf(byP, OF::TxtV2out, Basis::Typed,
-                                    [&](int i) { return byP.xAt(i) < kVapourVolumeSwitchP; });
+                                    [&](int i) { return byP.xAt(i) < kVapourVolumeFitLowerMpa; });
         const Quote at1 = quote(O::OptVs2, O::OptP, {{IF::TxtPin, "1"}}, OF::TxtV2out);
-        md += "- **v'' below " + sig6(kVapourVolumeSwitchP) +
+        md += "- **v'' below " + sig6(kVapourVolumeFitLowerMpa) +
               " MPa is the steam equation's, not the legacy polynomial's.** The v'' "
               "polynomial is a fit for high pressures and far off below about 4 MPa (at " +
               at1.state + " it gives " + sig3(SatVolumes(1.0f).vap_m3kg) + " m3/kg). Below " +
-              sig6(kVapourVolumeSwitchP) +
+              sig6(kVapourVolumeFitLowerMpa) +
               " MPa, where the two meet, the program shows the steam equation's volume at the "
               "saturation point instead (`docs/behaviour.md`). Example: at " +
               at1.state + " v'' is " + quoted(at1, OF::TxtV2out) + "; below " +
-              sig6(kVapourVolumeSwitchP) + " MPa it deviates by at most " + percent(below.maxRel) +
-              " (" + byP.where(below.argMaxRel) + ").\n\n";
+              sig6(kVapourVolumeFitLowerMpa) + " MPa it deviates by at most " +
+              percent(below.maxRel) + " (" + byP.where(below.argMaxRel) + ").\n\n";
         md +=
             "  | P, MPa | v'' of the polynomial, m3/kg | v'' shown | v'' IF97 |\n"
             "  |---:|---:|---:|---:|\n";
-        for (double p : {0.001, 0.01, 0.1, 1.0, 4.0, kVapourVolumeSwitchP, 10.0}) {
+        for (double p : {0.001, 0.01, 0.1, 1.0, 4.0, kVapourVolumeFitLowerMpa, 10.0}) {
             const double fit = SatVolumes(static_cast<float>(p)).vap_m3kg;
             const Quote q = quote(O::OptVs2, O::OptP, {{IF::TxtPin, sig6(p)}}, OF::TxtV2out);
             md += "  | " + sig6(p) + " | " + sig3(fit) + " | " + q.shown + " | " + sig6(q.if97) +
@@ -775,15 +775,15 @@ std::string largestSection(const Surveys& s) {
 // ---- pictures
 
 AxisStyle pressureAxis() {
-    return {"P, MPa", true, {0.001, 0.01, 0.1, 1, 10}};
+    return {layout::outputLabelEnglish(OF::TxtPout), true, {0.001, 0.01, 0.1, 1, 10}};
 }
 AxisStyle linearPressureAxis() {
-    return {"P, MPa", false, {15, 20, 25, 30}};
+    return {layout::outputLabelEnglish(OF::TxtPout), false, {15, 20, 25, 30}};
 }
 AxisStyle temperatureAxis(double hi) {
     std::vector<double> ticks;
     for (double t = 0; t <= hi; t += hi > 500 ? 100 : 50) ticks.push_back(t);
-    return {"T, °C", false, ticks};
+    return {layout::outputLabelEnglish(OF::TxtTout), false, ticks};
 }
 
 std::vector<Panel> panels(const std::vector<OF>& fields) {
@@ -817,8 +817,11 @@ Document renderDocument(const Surveys& s) {
         renderMaps("Water (P,T) at high pressures, P evenly spaced", s.waterCloseUp,
                    panels(kStateFields), linearPressureAxis(), temperatureAxis(800), true));
     doc.pictures.emplace_back(
-        "wet.svg", renderMaps("Wet steam (P,X)", s.wet, panels(kStateFields), pressureAxis(),
-                              AxisStyle{"X", false, {0, 0.2, 0.4, 0.6, 0.8, 1}}, false));
+        "wet.svg",
+        renderMaps(
+            "Wet steam (P,X)", s.wet, panels(kStateFields), pressureAxis(),
+            AxisStyle{layout::outputLabelEnglish(OF::TxtXout), false, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+            false));
     return doc;
 }
 
