@@ -172,6 +172,11 @@ void Form1Model::lostFocus(InputField field) {
 }
 
 void Form1Model::clickCalculate() {
+    for (int i = 0; i < kOptionCount; ++i) {
+        if (!options_[i].selected) continue;
+        const auto o = static_cast<Option>(i);
+        (isMediumOption(o) ? calculatedMedium_ : calculatedCombination_) = o;
+    }
     calculator_.Cmd1_Click();
     notify();
 }

@@ -79,6 +79,10 @@ class Form1Model : private WindowPort {
     const FormValues& values() const { return form_; }
     const CalcState& calcState() const { return state_; }
     const NumberLocale& locale() const { return locale_; }
+    // The medium and combination selected when "Расчёт" was last clicked: the
+    // results in the output fields belong to them, whatever is selected now.
+    Option calculatedMedium() const { return calculatedMedium_; }
+    Option calculatedCombination() const { return calculatedCombination_; }
     int lastEvaluations() const { return calculator_.lastEvaluations(); }
 
     // Called after every change of an option, field or output, so that a view
@@ -109,6 +113,8 @@ class Form1Model : private WindowPort {
     std::array<InputState, kInputFieldCount> inputs_{};
     std::array<std::string, kOutputFieldCount> outputs_{};
     std::function<void()> changed_;
+    Option calculatedMedium_ = Option::OptVs1;
+    Option calculatedCombination_ = Option::OptPT;
 };
 
 }  // namespace steamcalc

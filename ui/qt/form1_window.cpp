@@ -1,10 +1,12 @@
 #include "ui/qt/form1_window.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -20,9 +22,13 @@
 #include <QString>
 #include <QTimer>
 
+#include "ui/comparison_rows.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/chart_picture.h"
+#include "ui/qt/comparison_window.h"
+#include "ui/qt/option_accessibility.h"
 #include "ui/qt/system_colors.h"
+#include "ui/result_text.h"
 
 namespace steamcalc {
 
@@ -381,6 +387,7 @@ Form1Window::Form1Window(NumberLocale locale, MessageSink* messages, QWidget* pa
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(windowFont());
+    installOptionAccessibility();
 
     central_ = new QWidget(this);
     central_->setObjectName(QStringLiteral("Form1Client"));
@@ -412,6 +419,10 @@ Form1Window::Form1Window(NumberLocale locale, MessageSink* messages, QWidget* pa
     }
     refresh();
     options_[static_cast<int>(Option::OptVs1)]->setFocus(Qt::OtherFocusReason);
+    // Styles draw the focus mark only after the keyboard has moved the focus;
+    // the start-up focus is the keyboard's starting point and shows it. A
+    // mouse click hides the mark again, as everywhere on the desktop.
+    setAttribute(Qt::WA_KeyboardFocusChange, true);
 }
 
 Form1Window::~Form1Window() {
@@ -428,6 +439,22 @@ void Form1Window::buildMenus() {
     QAction* exit = file->addAction(qs("&Выход"));
     exit->setObjectName(QStringLiteral("mnuFileExit"));
     connect(exit, &QAction::triggered, this, &Form1Window::exitProgram);
+
+    QMenu* edit = menuBar()->addMenu(qs("&Правка"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    edit->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
+    QAction* copy = edit->addAction(qs("&Копировать результаты"));
+    copy->setObjectName(QStringLiteral("mnuEditCopy"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copy, &QAction::triggered, this, &Form1Window::copyResults);
+
+    QMenu* compare = menuBar()->addMenu(qs("С&равнение"));
+    compare->setObjectName(QStringLiteral("mnuCompare"));
+    compare->menuAction()->setObjectName(QStringLiteral("mnuCompare"));
+    QAction* if97 = compare->addAction(qs("С &IAPWS-IF97…"));
+    if97->setObjectName(QStringLiteral("mnuCompareIF97"));
+    if97->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(if97, &QAction::triggered, this, &Form1Window::showComparison);
 
     QMenu* help = menuBar()->addMenu(qs("&Справка"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -457,6 +484,8 @@ void Form1Window::buildControls() {
     for (const FrameDef& def : kFrames) {
         auto* frame = new FrameBox(qs(def.caption), frameNamed(def.parent));
         frame->setObjectName(qs(def.name));
+        // Screen readers name a group by its own caption, not the outer one's.
+        frame->setAccessibleName(qs(def.caption));
         frame->setGeometry(def.geometry);
     }
 
@@ -610,6 +639,14 @@ bool Form1Window::eventFilter(QObject* watched, QEvent* event) {
                 dropPress_ = false;
                 return true;
             }
+            if (event->type() == QEvent::MouseButtonDblClick) {
+                // A double click takes the whole number; Qt's word selection
+                // would stop at the decimal separator or the exponent sign.
+                if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+                    edit->selectAll();
+                    return true;
+                }
+            }
             break;
         case QEvent::FocusIn: {
             const int i = fieldIndex(watched);
@@ -631,8 +668,16 @@ bool Form1Window::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::KeyPress: {
-            // Arrow keys move the selection within an option group.
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Enter or keypad Enter presses the focused push button, as Space
+            // does; elsewhere Enter starts nothing.
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (watched == cmd1_ || watched == cmdExit_) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (!key->isAutoRepeat()) static_cast<QPushButton*>(watched)->click();
+                return true;
+            }
+            // Arrow keys move the selection within an option group.
             int step = 0;
             if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left) step = -1;
             if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right) step = 1;
@@ -711,8 +756,28 @@ void Form1Window::inputLostFocus(InputField field, Qt::FocusReason reason) {
 }
 
 void Form1Window::calculateClicked() {
-    FlagScope busy(busy_);
-    model_.clickCalculate();
+    {
+        FlagScope busy(busy_);
+        model_.clickCalculate();
+    }
+    updateComparison();
+}
+
+void Form1Window::copyResults() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(clipboardText(model_)));
+}
+
+void Form1Window::showComparison() {
+    if (comparison_ == nullptr) comparison_ = new ComparisonWindow(this);
+    updateComparison();
+    comparison_->show();
+    comparison_->raise();
+    comparison_->activateWindow();
+}
+
+void Form1Window::updateComparison() {
+    // Only a calculation changes the results; the table follows each one.
+    if (comparison_ != nullptr) comparison_->showTable(comparisonTable(model_));
 }
 
 void Form1Window::aboutClicked() {

@@ -20,6 +20,8 @@ class QRadioButton;
 
 namespace steamcalc {
 
+class ComparisonWindow;
+
 class Form1Window : public QMainWindow {
     Q_OBJECT
 
@@ -32,6 +34,12 @@ class Form1Window : public QMainWindow {
     ~Form1Window() override;
 
     const Form1Model& model() const { return model_; }
+
+    // Edit > Copy results: the given values and results as tab-separated
+    // lines on the clipboard.
+    void copyResults();
+    // Comparison > With IAPWS-IF97: opens (or raises) the modeless window.
+    void showComparison();
 
   signals:
     // Emitted when the user ends the program (Esc, "Выход", File > Exit, the
@@ -71,6 +79,7 @@ class Form1Window : public QMainWindow {
     void inputLostFocus(InputField field, Qt::FocusReason reason);
     void calculateClicked();
     void aboutClicked();
+    void updateComparison();
     int fieldIndex(QObject* watched) const;
 
     MessageBoxSink boxes_;
@@ -84,6 +93,7 @@ class Form1Window : public QMainWindow {
     QPushButton* cmdExit_ = nullptr;
     QLabel* label19_ = nullptr;
     QWidget* central_ = nullptr;
+    ComparisonWindow* comparison_ = nullptr;  // made when first opened
 
     // A model handler is running: focus changes that its message boxes cause
     // are no user's leaving of a field.
