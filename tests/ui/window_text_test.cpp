@@ -88,9 +88,9 @@ TEST(ClipboardText, TabSeparatedNameValueUnitLines) {
          "Температура Т\t200\tС\n"
          "Давление P\t1\tМПа\n"
          "Температура Т\t200\tС\n"
-         "Энтальпия h\t@H\tкДж/кг\n"
-         "Энтропия s\t@S\tкДж/(кг*К)\n"
-         "Уд. объём v\t@V\tм^3/кг\n"},
+         "Энтальпия h\t2827.786\tкДж/кг\n"
+         "Энтропия s\t6.699538\tкДж/(кг*К)\n"
+         "Уд. объём v\t0.20593\tм^3/кг\n"},
         {"wet steam P,X with a comma",
          ',',
          Option::OptVs2,
@@ -99,17 +99,17 @@ TEST(ClipboardText, TabSeparatedNameValueUnitLines) {
          "Давление Р\t1\tМПа\n"
          "Степень сухости Х\t0,9\t\n"
          "Давление P\t1\tМПа\n"
-         "Температура Т\t@T\tС\n"
-         "Энтальпия h\t@H\tкДж/кг\n"
-         "Энтропия s\t@S\tкДж/(кг*К)\n"
-         "Уд. объём v\t@V\tм^3/кг\n"
-         "h'\t@H1\tкДж/кг\n"
-         "s'\t@S1\tкДж/(кг*К)\n"
-         "v'\t@V1\tм^3/кг\n"
-         "r\t@R\tкДж/кг\n"
-         "h''\t@H2\tкДж/кг\n"
-         "s''\t@S2\tкДж/(кг*К)\n"
-         "v''\t@V2\tм^3/кг\n"
+         "Температура Т\t179,88848563817\tС\n"
+         "Энтальпия h\t2575,401\tкДж/кг\n"
+         "Энтропия s\t6,13754625105206\tкДж/(кг*К)\n"
+         "Уд. объём v\t0,174969\tм^3/кг\n"
+         "h'\t763,608104160767\tкДж/кг\n"
+         "s'\t2,13834385303322\tкДж/(кг*К)\n"
+         "v'\t0,001092\tм^3/кг\n"
+         "r\t2013,103\tкДж/кг\n"
+         "h''\t2776,71104594196\tкДж/кг\n"
+         "s''\t6,58461243102374\tкДж/(кг*К)\n"
+         "v''\t0,194288\tм^3/кг\n"
          "X\t0,9\t-\n"},
     };
     for (const Case& c : cases) {
@@ -214,7 +214,9 @@ TEST(ComparisonTable, RowsMatchTheCommandLineReference) {
             EXPECT_EQ(row.values.if97, d.if97);
             EXPECT_EQ(row.values.abs, d.abs);
             EXPECT_EQ(std::isnan(row.values.rel), std::isnan(d.rel));
-            if (!std::isnan(d.rel)) EXPECT_EQ(row.values.rel, d.rel);
+            if (!std::isnan(d.rel)) {
+                EXPECT_EQ(row.values.rel, d.rel);
+            }
             EXPECT_NE(printed.find(row.reference + " "), std::string::npos) << printed;
             EXPECT_NE(printed.find(row.deviation + " "), std::string::npos) << printed;
             if (!std::isnan(d.rel)) {
