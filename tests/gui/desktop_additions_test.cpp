@@ -95,7 +95,7 @@ TEST_F(DesktopAdditionsTest, ComparisonWindowFollowsEveryCalculation) {
     press(Qt::Key_I, Qt::ControlModifier);
     auto* dialog = window_->findChild<QDialog*>(QStringLiteral("FormCompare"));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->windowTitle(), q("Сравнение с IAPWS-IF97"));
     auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("GridCompare"));
@@ -236,13 +236,13 @@ TEST_F(DesktopAdditionsTest, FocusMarkIsVisibleAtStart) {
 }
 
 TEST_F(DesktopAdditionsTest, DoubleClickSelectsTheWholeNumber) {
-    calculate({{"TxtPin", "0.000611"}, {"TxtTin", "12.5"}});
+    calculate({{"TxtPin", "6.11E-04"}, {"TxtTin", "12.5"}});
     ASSERT_FALSE(field("TxtVout")->text().isEmpty());
-    for (const char* name : {"TxtPin", "TxtVout", "TxtSout"}) {
+    typeInto("TxtTin", "-12.5");
+    for (const char* name : {"TxtPin", "TxtTin", "TxtVout", "TxtSout"}) {
         SCOPED_TRACE(name);
         QLineEdit* e = field(name);
-        const QPoint inside(e->width() / 2, e->height() / 2);
-        QTest::mouseDClick(e, Qt::LeftButton, Qt::NoModifier, inside);
+        QTest::mouseDClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(6, e->height() / 2));
         EXPECT_EQ(e->selectedText(), e->text());
     }
 }
@@ -257,7 +257,7 @@ TEST(QtTranslations, RussianContextMenuOfATextField) {
     const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
     QStringList texts;
     for (QAction* a : menu->actions()) {
-        if (!a->isSeparator()) texts << a->text();
+        if (!a->isSeparator()) texts << a->text().section(QLatin1Char('\t'), 0, 0);
     }
     QCoreApplication::removeTranslator(ru.get());
     EXPECT_TRUE(texts.contains(q("&Копировать"))) << texts.join(QLatin1Char('|')).toStdString();

@@ -419,10 +419,6 @@ Form1Window::Form1Window(NumberLocale locale, MessageSink* messages, QWidget* pa
     }
     refresh();
     options_[static_cast<int>(Option::OptVs1)]->setFocus(Qt::OtherFocusReason);
-    // Styles draw the focus mark only after the keyboard has moved the focus;
-    // the start-up focus is the keyboard's starting point and shows it. A
-    // mouse click hides the mark again, as everywhere on the desktop.
-    setAttribute(Qt::WA_KeyboardFocusChange, true);
 }
 
 Form1Window::~Form1Window() {
@@ -651,6 +647,15 @@ bool Form1Window::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn: {
             const int i = fieldIndex(watched);
             if (i >= 0) hasFocus_[i] = true;
+            // Styles draw the focus mark only once the keyboard has moved the
+            // focus, and Qt forgets that when a window is activated. The
+            // start-up focus is where the keyboard starts, so it shows the
+            // mark from the first activation on; a mouse click hides the
+            // mark again until the next key moves the focus, as on any desktop.
+            if (startupMark_ && watched == options_[static_cast<int>(Option::OptVs1)]) {
+                startupMark_ = false;
+                setAttribute(Qt::WA_KeyboardFocusChange, true);
+            }
             break;
         }
         case QEvent::FocusOut: {

@@ -105,6 +105,8 @@ class Form1Window : public QMainWindow {
     // A mouse press moved the focus out of a field whose handler then showed a
     // box; the user's release went to the box, so the press is dropped.
     bool dropPress_ = false;
+    // The start-up focus has not yet been shown with its focus mark.
+    bool startupMark_ = true;
 };
 
 }  // namespace steamcalc
