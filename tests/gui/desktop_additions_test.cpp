@@ -238,7 +238,7 @@ TEST_F(DesktopAdditionsTest, FocusMarkIsVisibleAtStart) {
 TEST_F(DesktopAdditionsTest, DoubleClickSelectsTheWholeNumber) {
     calculate({{"TxtPin", "6.11E-04"}, {"TxtTin", "12.5"}});
     ASSERT_FALSE(field("TxtVout")->text().isEmpty());
-    typeInto("TxtTin", "-12.5");
+    typeInto("TxtTin", "1.5E+02");
     for (const char* name : {"TxtPin", "TxtTin", "TxtVout", "TxtSout"}) {
         SCOPED_TRACE(name);
         QLineEdit* e = field(name);
