@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/accuracy/compare.h"
+#include "comparison/compare.h"
 #include "ui/form1_model.h"
 
 namespace steamcalc {
