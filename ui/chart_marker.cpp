@@ -12,22 +12,24 @@ std::optional<double> shown(const Form1Model& model, OutputField field) {
     return v.value;
 }
 
-std::optional<MarkPoint> point(const Form1Model& model, OutputField s, OutputField h) {
+std::optional<MarkPoint> point(const Form1Model& model, const HsChartScale& scale, OutputField s,
+                               OutputField h) {
     const std::optional<double> sv = shown(model, s);
     const std::optional<double> hv = shown(model, h);
     if (!sv || !hv) return std::nullopt;
-    return MarkPoint{*sv, *hv};
+    const HsPoint state{*sv, *hv};
+    return MarkPoint{state, scale.at(state)};
 }
 
 }  // namespace
 
-ChartMark chartMark(const Form1Model& model) {
+ChartMark chartMark(const Form1Model& model, const HsChartScale& scale) {
     ChartMark mark;
-    mark.state = point(model, OutputField::TxtSout, OutputField::TxtHout);
+    mark.state = point(model, scale, OutputField::TxtSout, OutputField::TxtHout);
     const std::optional<MarkPoint> liquid =
-        point(model, OutputField::TxtS1out, OutputField::TxtH1out);
+        point(model, scale, OutputField::TxtS1out, OutputField::TxtH1out);
     const std::optional<MarkPoint> vapour =
-        point(model, OutputField::TxtS2out, OutputField::TxtH2out);
+        point(model, scale, OutputField::TxtS2out, OutputField::TxtH2out);
     if (liquid && vapour) {
         mark.liquidEnd = liquid;
         mark.vapourEnd = vapour;

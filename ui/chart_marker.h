@@ -8,13 +8,15 @@
 #include <string>
 
 #include "ui/form1_model.h"
+#include "ui/hs_chart.h"
 
 namespace steamcalc {
 
+// A marked state: its s and h, and where the chart's scale puts it, in the
+// chart's pixels like every curve.
 struct MarkPoint {
-    double s = 0;  // specific entropy, kJ/(kg K)
-    double h = 0;  // specific enthalpy, kJ/kg
-    bool operator==(const MarkPoint&) const = default;
+    HsPoint state;
+    ChartPoint onChart;
 };
 
 struct ChartMark {
@@ -32,8 +34,8 @@ struct ChartMark {
     bool empty() const { return !state && !liquidEnd; }
 };
 
-// The mark for the results now in the output fields; empty when there are
-// none (at start, after a refused calculation).
-ChartMark chartMark(const Form1Model& model);
+// The mark for the results now in the output fields, on a chart of that
+// scale; empty when there are none (at start, after a refused calculation).
+ChartMark chartMark(const Form1Model& model, const HsChartScale& scale);
 
 }  // namespace steamcalc

@@ -1,35 +1,13 @@
 #include "ui/result_text.h"
 
+#include <optional>
 #include <vector>
+
+#include "ui/form1_layout.h"
 
 namespace steamcalc {
 
 namespace {
-
-// In the order of InputField.
-constexpr std::string_view kInputCaptions[kInputFieldCount] = {
-    "Давление             Р,  МПа",
-    "Температура       Т,  С",
-    "Энтальпия            h, кДж/кг",
-    "Степень сухости  Х",
-};
-
-// In the order of OutputField.
-constexpr std::string_view kOutputCaptions[kOutputFieldCount] = {
-    "h'  кДж/кг",
-    "h''  кДж/кг",
-    "s'  кДж/(кг*К)",
-    "s''  кДж/(кг*К)",
-    "v'  м^3/кг",
-    "v''  м^3/кг",
-    " r   кДж/кг",
-    " X -",
-    "Давление         P, МПа",
-    "Температура   Т, С",
-    "Энтальпия        h, кДж/кг",
-    "Уд. объём        v, м^3/кг",
-    "Энтропия          s, кДж/(кг*К)",
-};
 
 std::vector<std::string> words(std::string_view s) {
     std::vector<std::string> out;
@@ -67,14 +45,24 @@ void appendLine(std::string& out, const NameAndUnit& label, std::string value) {
     out += '\n';
 }
 
+std::optional<OutputField> outputNamed(std::string_view name) {
+    for (int i = 0; i < kOutputFieldCount; ++i) {
+        const auto field = static_cast<OutputField>(i);
+        if (name == layout::outputControl(field).name) return field;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view labelCaption(InputField field) {
-    return kInputCaptions[static_cast<int>(field)];
+    const layout::Control* label = layout::labelFor(layout::inputControl(field).name);
+    return label != nullptr ? label->caption : "";
 }
 
 std::string_view labelCaption(OutputField field) {
-    return kOutputCaptions[static_cast<int>(field)];
+    const layout::Control* label = layout::labelFor(layout::outputControl(field).name);
+    return label != nullptr ? label->caption : "";
 }
 
 NameAndUnit splitCaption(std::string_view caption) {
@@ -99,10 +87,14 @@ std::string clipboardText(const Form1Model& model) {
         if (!in.enabled || in.text.empty()) continue;
         appendLine(out, splitCaption(labelCaption(field)), in.text);
     }
-    for (OutputField field : kOutputsAsShown) {
-        const std::string& text = model.output(field);
+    // The results in the order the Tab key visits them: the state of steam or
+    // water, then the saturation line column by column.
+    for (const char* name : layout::tabOrder()) {
+        const std::optional<OutputField> field = outputNamed(name);
+        if (!field) continue;
+        const std::string& text = model.output(*field);
         if (text.empty()) continue;
-        appendLine(out, splitCaption(labelCaption(field)), text);
+        appendLine(out, splitCaption(labelCaption(*field)), text);
     }
     return out;
 }

@@ -11,8 +11,8 @@
 
 namespace steamcalc {
 
-// The caption of the label in front of each field, as the window shows it;
-// runs of blanks line the units up.
+// The caption of the label in front of each field, as the window shows it
+// (runs of blanks line the units up); empty for a field without a label.
 std::string_view labelCaption(InputField field);
 std::string_view labelCaption(OutputField field);
 
@@ -33,13 +33,5 @@ NameAndUnit splitCaption(std::string_view caption);
 // water, then the saturation line column by column). Values are the texts as
 // shown; a tab inside a typed text becomes a blank so that the columns hold.
 std::string clipboardText(const Form1Model& model);
-
-// The output fields in the order the window shows them.
-inline constexpr OutputField kOutputsAsShown[kOutputFieldCount] = {
-    OutputField::TxtPout, OutputField::TxtTout,  OutputField::TxtHout,  OutputField::TxtSout,
-    OutputField::TxtVout, OutputField::TxtH1out, OutputField::TxtS1out, OutputField::TxtV1out,
-    OutputField::TxtRout, OutputField::TxtH2out, OutputField::TxtS2out, OutputField::TxtV2out,
-    OutputField::TxtXout,
-};
 
 }  // namespace steamcalc
