@@ -23,6 +23,7 @@
 
 #include "tests/gui/gui_test_support.h"
 #include "ui/comparison_rows.h"
+#include "ui/qt/chart_picture.h"
 #include "ui/qt/form1_window.h"
 #include "ui/qt/qt_translations.h"
 #include "ui/result_text.h"
@@ -163,6 +164,35 @@ TEST_F(DesktopAdditionsTest, NewMenusAndTheComparisonWindowHaveSpokenNames) {
         ASSERT_NE(a, nullptr);
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
     }
+}
+
+// The picture marks the state of the results shown and says which it is; a
+// refused calculation takes the mark away.
+TEST_F(DesktopAdditionsTest, PictureMarksTheCalculatedState) {
+    auto* chart = find<ChartView>("Image1");
+    ASSERT_NE(chart, nullptr);
+    const QString plainTip = chart->toolTip();
+    EXPECT_TRUE(chart->mark().empty());
+    click("OptVs2");
+    click("OptPX");
+    calculate({{"TxtPin", "1"}, {"TxtXin", "0.4"}});
+    ASSERT_TRUE(boxes_.boxes.empty());
+    ASSERT_TRUE(chart->mark().state);
+    EXPECT_TRUE(chart->mark().liquidEnd && chart->mark().vapourEnd);
+    const QString tip = chart->toolTip();
+    EXPECT_TRUE(tip.startsWith(q("Отмечено состояние: P = 1 МПа, T = ") + field("TxtTout")->text()))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(q("h = ") + field("TxtHout")->text() + q(" кДж/кг")));
+    EXPECT_TRUE(tip.contains(q("s = ") + field("TxtSout")->text()));
+    EXPECT_TRUE(
+        QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Name).contains(tip));
+
+    // Water above its boiling point is refused: no mark, the plain tooltip.
+    click("OptVs3");
+    calculate({{"TxtPin", "1"}, {"TxtTin", "300"}});
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_TRUE(chart->mark().empty());
+    EXPECT_EQ(chart->toolTip(), plainTip);
 }
 
 // Screen readers hear option buttons as radio buttons, with their state, and

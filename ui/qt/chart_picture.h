@@ -28,6 +28,8 @@ QImage renderHsChart(const HsChart& chart);
 // the chart, which it paints at the screen's resolution with the current mark.
 // Its tooltip and accessible name say what is marked.
 class ChartView : public QFrame {
+    Q_OBJECT
+
   public:
     explicit ChartView(QWidget* parent);
 
