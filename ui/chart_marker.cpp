@@ -25,6 +25,13 @@ std::optional<MarkPoint> point(const Form1Model& model, const HsChartScale& scal
 
 ChartMark chartMark(const Form1Model& model, const HsChartScale& scale) {
     ChartMark mark;
+    // The results stay in their fields when the user picks another medium
+    // or combination, but the picture then shows the mode being set up, not
+    // the state calculated in the one before.
+    if (!model.option(model.calculatedMedium()).selected ||
+        !model.option(model.calculatedCombination()).selected) {
+        return mark;
+    }
     mark.state = point(model, scale, OutputField::TxtSout, OutputField::TxtHout);
     const std::optional<MarkPoint> liquid =
         point(model, scale, OutputField::TxtS1out, OutputField::TxtH1out);

@@ -35,7 +35,8 @@ struct ChartMark {
 };
 
 // The mark for the results now in the output fields, on a chart of that
-// scale; empty when there are none (at start, after a refused calculation).
+// scale; empty when there are none (at start, after a refused calculation)
+// and while another medium or combination than theirs is selected.
 ChartMark chartMark(const Form1Model& model, const HsChartScale& scale);
 
 }  // namespace steamcalc

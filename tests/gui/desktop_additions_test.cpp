@@ -167,7 +167,7 @@ TEST_F(DesktopAdditionsTest, NewMenusAndTheComparisonWindowHaveSpokenNames) {
 }
 
 // The picture marks the state of the results shown and says which it is; a
-// refused calculation takes the mark away.
+// change of medium or a refused calculation takes the mark away.
 TEST_F(DesktopAdditionsTest, PictureMarksTheCalculatedState) {
     auto* chart = find<ChartView>("Image1");
     ASSERT_NE(chart, nullptr);
@@ -187,9 +187,17 @@ TEST_F(DesktopAdditionsTest, PictureMarksTheCalculatedState) {
     EXPECT_TRUE(
         QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Name).contains(tip));
 
-    // Water above its boiling point is refused: no mark, the plain tooltip.
+    // Another medium: the results stay, the mark goes.
     click("OptVs3");
-    calculate({{"TxtPin", "1"}, {"TxtTin", "300"}});
+    EXPECT_FALSE(field("TxtHout")->text().isEmpty());
+    EXPECT_TRUE(chart->mark().empty());
+    EXPECT_EQ(chart->toolTip(), plainTip);
+    calculate({{"TxtPin", "1"}, {"TxtTin", "100"}});
+    ASSERT_TRUE(chart->mark().state);
+    EXPECT_FALSE(chart->mark().liquidEnd);
+
+    // Water above its boiling point is refused: no mark, the plain tooltip.
+    calculate({{"TxtTin", "300"}});
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_TRUE(chart->mark().empty());
     EXPECT_EQ(chart->toolTip(), plainTip);

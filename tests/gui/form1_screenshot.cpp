@@ -89,5 +89,24 @@ int main(int argc, char** argv) {
     }
     std::printf("saved %s (%s platform)\n", qPrintable(file),
                 qPrintable(QGuiApplication::platformName()));
+    if (!wet) return 0;
+
+    // The comparison window for the same state, opened by its shortcut,
+    // beside the first picture as <name>_compare.png.
+    QTest::keyClick(&window, Qt::Key_I, Qt::ControlModifier);
+    auto* compare = window.findChild<QWidget*>(QStringLiteral("FormCompare"));
+    if (compare == nullptr || !QTest::qWaitForWindowExposed(compare)) {
+        std::fprintf(stderr, "the comparison window did not open\n");
+        return 1;
+    }
+    QTest::qWait(100);
+    const QFileInfo info(file);
+    const QString second =
+        info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_compare.png");
+    if (!compare->grab().save(second, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(second));
+        return 1;
+    }
+    std::printf("saved %s\n", qPrintable(second));
     return 0;
 }

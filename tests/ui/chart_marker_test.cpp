@@ -154,8 +154,9 @@ TEST(ChartMark, PixelsOfAKnownState) {
     EXPECT_NEAR(mark.state->onChart.y, 231 - 2827.786 / 4200 * 225, 1e-9);
 }
 
-// Nothing is marked before a calculation and after a refused one; saturated
-// steam given by its pressure alone marks only the saturation line.
+// Nothing is marked before a calculation, after a refused one, or while
+// another combination is selected; saturated steam given by its pressure
+// alone marks only the saturation line.
 TEST(ChartMark, RefusalRemovesTheMark) {
     RecordingSink sink;
     Form1Model model(sink, NumberLocale{'.'});
@@ -171,6 +172,14 @@ TEST(ChartMark, RefusalRemovesTheMark) {
     ASSERT_TRUE(mark.liquidEnd && mark.vapourEnd);
     EXPECT_EQ(mark.description.rfind("Отмечена линия насыщения: P = 1 МПа", 0), 0u)
         << mark.description;
+
+    // Another combination: the results stay, the mark goes; back to P, it
+    // returns with them.
+    model.clickOption(Option::OptT);
+    EXPECT_FALSE(model.output(OutputField::TxtH1out).empty());
+    EXPECT_TRUE(chartMark(model, hsChart().scale).empty());
+    model.clickOption(Option::OptP);
+    EXPECT_FALSE(chartMark(model, hsChart().scale).empty());
 
     model.setInputText(F::TxtPin, "25");  // above the critical pressure: refused
     model.lostFocus(F::TxtPin);

@@ -387,11 +387,11 @@ void Form1Window::refresh(const Form1Snapshot& shown) {
         // A result of 15 digits is wider than its field: the tooltip shows it whole.
         e->setToolTip(e->text());
     }
-    // The chart marks the state of the results shown; only a calculation
-    // changes them.
-    if (chart_ != nullptr && shown.outputs != markedOutputs_) {
-        markedOutputs_ = shown.outputs;
-        chart_->setMark(chartMark(model_, hsChart().scale));
+    // The chart marks the state of the results shown while their mode is
+    // selected; a calculation or a change of mode moves or removes the mark.
+    if (chart_ != nullptr) {
+        const ChartMark mark = chartMark(model_, hsChart().scale);
+        if (mark.description != chart_->mark().description) chart_->setMark(mark);
     }
 }
 

@@ -100,8 +100,6 @@ class Form1Window : public QMainWindow {
     QWidget* central_ = nullptr;
     ComparisonWindow* comparison_ = nullptr;  // made when first opened
     ChartView* chart_ = nullptr;
-    // The output texts the chart's mark was made for.
-    std::array<std::string, kOutputFieldCount> markedOutputs_{};
 
     // A model handler is running: focus changes that its message boxes cause
     // are no user's leaving of a field.
