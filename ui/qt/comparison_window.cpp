@@ -18,13 +18,14 @@ struct Column {
     Qt::Alignment align;
 };
 // Names and units left, numbers right so that their digits line up.
+// The shown value takes up to fifteen digits.
 constexpr Column kColumns[] = {
-    {"Величина", 120, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Ед. изм.", 75, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Показано", 85, Qt::AlignRight | Qt::AlignVCenter},
-    {"IAPWS-IF97", 95, Qt::AlignRight | Qt::AlignVCenter},
-    {"Отклонение", 85, Qt::AlignRight | Qt::AlignVCenter},
-    {"Откл., %", 85, Qt::AlignRight | Qt::AlignVCenter},
+    {"Величина", 105, Qt::AlignLeft | Qt::AlignVCenter},
+    {"Ед. изм.", 72, Qt::AlignLeft | Qt::AlignVCenter},
+    {"Показано", 118, Qt::AlignRight | Qt::AlignVCenter},
+    {"IAPWS-IF97", 98, Qt::AlignRight | Qt::AlignVCenter},
+    {"Отклонение", 88, Qt::AlignRight | Qt::AlignVCenter},
+    {"Откл., %", 76, Qt::AlignRight | Qt::AlignVCenter},
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 constexpr int kMaxRows = 11;  // wet steam: T or P, h, s, v and seven of the saturation line
@@ -61,6 +62,9 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QDialog(parent) {
     grid_->setAccessibleName(QStringLiteral("Таблица сравнения с IAPWS-IF97"));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Digits are cut at the end, never in the middle of a number.
+    grid_->setTextElideMode(Qt::ElideRight);
+    grid_->setWordWrap(false);
     grid_->verticalHeader()->setVisible(false);
     grid_->verticalHeader()->setDefaultSectionSize(19);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -106,6 +110,7 @@ void ComparisonWindow::showTable(const ComparisonTable& table) {
         for (int c = 0; c < kColumnCount; ++c) {
             auto* item = new QTableWidgetItem(qs(*cells[c]));
             item->setTextAlignment(kColumns[c].align);
+            item->setToolTip(item->text());
             grid_->setItem(r, c, item);
         }
     }
