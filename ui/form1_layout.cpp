@@ -20,8 +20,8 @@ const FontSpec kFonts[] = {
     {kSerifFamilies, GenericFamily::Serif, 9.75, false, false},
 };
 
-constexpr WindowLayout kWindow = {"Form1", "Параметры пара и воды", 621, 461,
-                                  ColorRole::ActiveBorder};
+constexpr WindowLayout kWindow = {"Form1", "Параметры пара и воды", 621,
+                                  461,     ColorRole::ActiveBorder, "OptVs1"};
 
 using K = ControlKind;
 

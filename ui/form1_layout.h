@@ -106,6 +106,7 @@ struct WindowLayout {
     int clientWidth;
     int clientHeight;
     ColorRole background;
+    const char* initialFocus;  // the control that has the focus at start
 };
 const WindowLayout& window();
 

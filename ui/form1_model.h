@@ -142,7 +142,7 @@ class Form1Model : private WindowPort {
     void runClickHandler(Option option);
     void activ();
     void inactiv();
-    void Err1();
+    void Err1();  // the field's text was not taken (no number, or too large)
 
     // Marks a user action: the outermost one ends with the notification and
     // hands over the boxes it queued.

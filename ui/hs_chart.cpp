@@ -12,9 +12,10 @@ namespace steamcalc {
 
 namespace {
 
-// The correlations work in technical units; the chart is in kJ.
-constexpr double kKjPerKcal = 4.1868;
-constexpr double kKgfPerMpa = 10.1972;
+// The correlations work in technical units; the chart is in kJ. In double
+// precision here (the calculation's 32-bit factors are for the shown values).
+constexpr double kKjPerKcalD = 4.1868;
+constexpr double kKgfPerMpaD = 10.1972;
 
 constexpr double kTripleC = 0.01;
 constexpr double kCriticalC = 374.14;
@@ -44,8 +45,8 @@ std::optional<SatPoint> saturationAt(double t) {
     try {
         SatPoint p;
         p.t = t;
-        p.liq = {SatLiqEntr(t) * kKjPerKcal, SatLiqEnth(t) * kKjPerKcal};
-        p.vap = {SatVapEntr(t) * kKjPerKcal, SatVapEnth(t) * kKjPerKcal};
+        p.liq = {SatLiqEntr(t) * kKjPerKcalD, SatLiqEnth(t) * kKjPerKcalD};
+        p.vap = {SatVapEntr(t) * kKjPerKcalD, SatVapEnth(t) * kKjPerKcalD};
         if (!std::isfinite(p.liq.s + p.liq.h + p.vap.s + p.vap.h)) return std::nullopt;
         return p;
     } catch (const CalcError&) {
@@ -56,7 +57,7 @@ std::optional<SatPoint> saturationAt(double t) {
 MaybePoint steamAt(double t, float p_kgf) {
     try {
         const SteamProps st = SteamEntr(t, p_kgf);
-        const HsPoint p{st.s_kcal_kgK * kKjPerKcal, st.h_kcal * kKjPerKcal};
+        const HsPoint p{st.s_kcal_kgK * kKjPerKcalD, st.h_kcal * kKjPerKcalD};
         if (!std::isfinite(p.s) || !std::isfinite(p.h)) return std::nullopt;
         return p;
     } catch (const CalcError&) {
@@ -81,7 +82,7 @@ std::vector<double> saturationTemperatures() {
 // 10 °C to t_end (included or not); empty where the pressure has no
 // saturation temperature.
 std::vector<MaybePoint> isobar(double p_mpa, double t_end, bool include_end) {
-    const float p_kgf = static_cast<float>(p_mpa * kKgfPerMpa);
+    const float p_kgf = static_cast<float>(p_mpa * kKgfPerMpaD);
     std::vector<MaybePoint> line;
     try {
         const double ts = SatTemp(p_kgf);
@@ -113,7 +114,33 @@ ChartCurve makeCurve(const HsChartScale& scale, ChartCurveKind kind, double valu
     return c;
 }
 
-HsChart compute() {
+}  // namespace
+
+double HsChartScale::x(double s_kj) const {
+    const double width = kChartWidth - left - right;
+    return left + s_kj / sMax * width;
+}
+
+double HsChartScale::y(double h_kj) const {
+    const double height = kChartHeight - top - bottom;
+    return kChartHeight - bottom - h_kj / hMax * height;
+}
+
+ChartPoint HsChartScale::plotTopLeft() const {
+    return {static_cast<double>(left), static_cast<double>(top)};
+}
+
+ChartPoint HsChartScale::plotBottomRight() const {
+    return {static_cast<double>(kChartWidth - right), static_cast<double>(kChartHeight - bottom)};
+}
+
+bool HsChartScale::inPlot(const ChartPoint& p) const {
+    const ChartPoint a = plotTopLeft();
+    const ChartPoint b = plotBottomRight();
+    return a.x <= p.x && p.x <= b.x && a.y <= p.y && p.y <= b.y;
+}
+
+HsChart computeHsChart() {
     HsChart chart{};
     const HsChartScale& sc = chart.scale;
     chart.background = kWhite;
@@ -181,7 +208,7 @@ HsChart compute() {
                 continue;
             }
         }
-        const double pLow = kLowestMpa * kKgfPerMpa;
+        const double pLow = kLowestMpa * kKgfPerMpaD;
         constexpr int kSteps = 40;
         std::vector<MaybePoint> line;
         for (int i = 0; i <= kSteps; ++i) {
@@ -223,34 +250,8 @@ HsChart compute() {
     return chart;
 }
 
-}  // namespace
-
-double HsChartScale::x(double s_kj) const {
-    const double width = kChartWidth - left - right;
-    return left + s_kj / sMax * width;
-}
-
-double HsChartScale::y(double h_kj) const {
-    const double height = kChartHeight - top - bottom;
-    return kChartHeight - bottom - h_kj / hMax * height;
-}
-
-ChartPoint HsChartScale::plotTopLeft() const {
-    return {static_cast<double>(left), static_cast<double>(top)};
-}
-
-ChartPoint HsChartScale::plotBottomRight() const {
-    return {static_cast<double>(kChartWidth - right), static_cast<double>(kChartHeight - bottom)};
-}
-
-bool HsChartScale::inPlot(const ChartPoint& p) const {
-    const ChartPoint a = plotTopLeft();
-    const ChartPoint b = plotBottomRight();
-    return a.x <= p.x && p.x <= b.x && a.y <= p.y && p.y <= b.y;
-}
-
 const HsChart& hsChart() {
-    static const HsChart chart = compute();
+    static const HsChart chart = computeHsChart();
     return chart;
 }
 

@@ -117,7 +117,9 @@ struct HsChart {
     layout::Rgb captionFill;
 };
 
-// The chart, computed once from the correlations.
+// The chart, computed once from the correlations and kept.
 const HsChart& hsChart();
+// The chart computed afresh (what hsChart() costs the first time).
+HsChart computeHsChart();
 
 }  // namespace steamcalc

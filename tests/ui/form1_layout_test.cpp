@@ -56,6 +56,8 @@ TEST(Form1Layout, EveryControlHasOneNameAndSitsInsideItsParent) {
         }
     }
     EXPECT_EQ(layout::control("NoSuchControl"), nullptr);
+    ASSERT_NE(layout::control(win.initialFocus), nullptr);
+    EXPECT_STREQ(win.initialFocus, layout::tabOrder().front());
 }
 
 TEST(Form1Layout, ModelOptionsAndFieldsResolveToControlsOfTheirKind) {

@@ -193,7 +193,8 @@ Form1Window::Form1Window(NumberLocale locale, MessageSink* messages, QWidget* pa
         model_.load();
         showQueuedBoxes();
     }
-    options_[static_cast<int>(Option::OptVs1)]->setFocus(Qt::OtherFocusReason);
+    central_->findChild<QWidget*>(qs(layout::window().initialFocus))
+        ->setFocus(Qt::OtherFocusReason);
 }
 
 Form1Window::~Form1Window() {
