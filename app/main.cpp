@@ -2,9 +2,8 @@
 #include <QApplication>
 #include <QLocale>
 
-#include <memory>
-
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "calc/numtext.h"
