@@ -87,7 +87,6 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QDialog(parent) {
     close_->setObjectName(QStringLiteral("CmdClose"));
     close_->setAccessibleName(QStringLiteral("Закрыть сравнение"));
     close_->setGeometry(kWidth - 8 - 75, kHeight - 8 - 25, 75, 25);
-    close_->setAutoDefault(false);
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
 }
 
