@@ -277,12 +277,9 @@ class RowCalculator {
             row.outcome = "ok";
             return;
         }
-        // The refusal: the last stop box the window showed.
-        row.outcome.clear();
-        for (const Message& m : row.run.messages) {
-            if (m.icon == MessageIcon::Stop) row.outcome = m.text;
-        }
-        if (row.outcome.empty()) row.outcome = "no results";
+        // The refusal: the box the calculation ended with.
+        const std::optional<Message>& box = row.run.outcome.box;
+        row.outcome = box ? box->text : "no results";
     }
 
   private:

@@ -150,16 +150,17 @@ void Form1Model::setInputText(InputField field, std::string text) {
     notify();
 }
 
-void Form1Model::lostFocus(InputField field) {
+TextEntry Form1Model::lostFocus(InputField field) {
     const InputState& in = inputs_[idx(field)];
-    if (!in.enabled) return;
+    if (!in.enabled) return TextEntry::Ignored;
     const ParsedFloat32 parsed = parseFloat32(in.text, locale_);
-    if (parsed.status == ParseStatus::Overflow) return;  // too large for a float: kept, silent
+    // Too large for a float: the previous value stays, and nothing is said.
+    if (parsed.status == ParseStatus::Overflow) return TextEntry::NotAccepted;
     // The parser never yields NaN; a stored value must never be one, so such a
     // result would be reported like any other text that is no number.
     if (parsed.status == ParseStatus::NotANumber || std::isnan(parsed.value)) {
         Err1();
-        return;
+        return TextEntry::NotAccepted;
     }
     // Stored first: the range message is a warning, the calculation uses the
     // value all the same.
@@ -169,6 +170,7 @@ void Form1Model::lostFocus(InputField field) {
     if (const char* warning = rangeWarning(field, value)) {
         messages_.showMessage(Message{warning, kWindowCaption, MessageIcon::Information});
     }
+    return TextEntry::Stored;
 }
 
 void Form1Model::clickCalculate() {

@@ -16,9 +16,6 @@
 
 namespace steamcalc {
 
-enum class InputField { TxtPin, TxtTin, TxtHin, TxtXin };
-inline constexpr int kInputFieldCount = 4;
-
 // The form value that a field feeds: P, T, I or X.
 float& fieldValue(FormValues& form, InputField field);
 float fieldValue(const FormValues& form, InputField field);
@@ -37,6 +34,13 @@ class MessageSink {
   public:
     virtual ~MessageSink() = default;
     virtual void showMessage(const Message& message) = 0;
+};
+
+// What leaving a field did with its text.
+enum class TextEntry {
+    Ignored,      // the field is disabled
+    Stored,       // the value is stored (a range warning may have been shown)
+    NotAccepted,  // the text gives no value the field takes; the previous value stays
 };
 
 struct OptionState {
@@ -66,7 +70,7 @@ class Form1Model : private WindowPort {
     // until the field loses the focus. A disabled field ignores it.
     void setInputText(InputField field, std::string text);
     // The field lost the focus: convert, store, warn. A disabled field ignores it.
-    void lostFocus(InputField field);
+    TextEntry lostFocus(InputField field);
     // A click on "Расчёт".
     void clickCalculate();
     // Help > About.
@@ -80,6 +84,8 @@ class Form1Model : private WindowPort {
     const CalcState& calcState() const { return state_; }
     const NumberLocale& locale() const { return locale_; }
     int lastEvaluations() const { return calculator_.lastEvaluations(); }
+    // What the last click on "Расчёт" came to.
+    const CalcOutcome& lastOutcome() const { return calculator_.lastOutcome(); }
 
     // Called after every change of an option, field or output, so that a view
     // can refresh what it shows.
