@@ -78,13 +78,21 @@ class BatchInputError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A calculating thread failed (a fault of the program, not of the input): the
+// rows after those already written are lost.
+class BatchInternalError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // The CSV output's header: line, medium, given, P_in, T_in, h_in, X_in, the
 // thirteen JSON keys of the single form (p, t, h, ...), outcome, messages.
 // The typed values carry "_in" so that the input h and the result h differ.
 std::string batchCsvHeader();
 
 // Reads the whole input, calculates, writes every row. Throws BatchInputError
-// (bad header), std::system_error (reading or writing failed).
+// (bad header), std::system_error (reading or writing failed),
+// BatchInternalError (a calculating thread failed).
 BatchSummary runBatch(csv::ByteSource& input, ByteSink& output, const BatchOptions& options);
 
 }  // namespace steamcalc::cli

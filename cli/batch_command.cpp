@@ -22,14 +22,15 @@ namespace steamcalc::cli {
 namespace {
 
 constexpr const char* kProgram = "steamcalc-cli";
-constexpr int kExitFailed = 3;
+constexpr int kExitFailed = 3;    // reading or writing failed
+constexpr int kExitInternal = 3;  // a fault of the program
 
-int usageError(const std::string& what) {
+int usageError(const std::string& what, std::ostream& err = std::cerr) {
     std::string line = what;
     for (char& c : line) {
         if (c == '\n' || c == '\r') c = ' ';
     }
-    std::cerr << kProgram << ": " << line << '\n';
+    err << kProgram << ": " << line << '\n';
     return kExitUsage;
 }
 
@@ -122,14 +123,25 @@ int batchCommand(int argc, const char* const* argv) {
         FdSink sink(STDOUT_FILENO);
         const BatchSummary summary = runBatch(source, sink, options);
         return summary.failed == 0 ? kExitResults : kExitRefused;
+    } catch (...) {
+        return reportBatchFailure(std::current_exception(), std::cerr);
+    }
+}
+
+int reportBatchFailure(std::exception_ptr failure, std::ostream& err) {
+    try {
+        std::rethrow_exception(failure);
     } catch (const BatchInputError& e) {
-        return usageError(e.what());
+        return usageError(e.what(), err);
+    } catch (const BatchInternalError& e) {
+        err << kProgram << ": internal error: " << e.what() << '\n';
+        return kExitInternal;
     } catch (const std::system_error& e) {
-        std::cerr << kProgram << ": " << e.what() << '\n';
+        err << kProgram << ": " << e.what() << '\n';
         return kExitFailed;
     } catch (const std::exception& e) {
-        std::cerr << kProgram << ": internal error: " << e.what() << '\n';
-        return kExitFailed;
+        err << kProgram << ": internal error: " << e.what() << '\n';
+        return kExitInternal;
     }
 }
 
