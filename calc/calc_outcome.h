@@ -18,8 +18,8 @@ struct CalcOutcome {
         // The given state was refused (outside the medium's region, or no
         // medium has such parameters): `box` was shown, the outputs are empty.
         Refused,
-        // A field's text is not a number the field takes: `box` was shown,
-        // `field` names the field, the outputs are empty.
+        // A field's text is not a number the field takes: `field` names the
+        // field, `box` is what was shown about it, the outputs are empty.
         TextNotAccepted,
         // No medium is selected, or none of its combinations: no handler
         // calculated anything, nothing is shown.
@@ -34,7 +34,7 @@ struct CalcOutcome {
     static CalcOutcome refused(Message box) {
         return {Kind::Refused, std::move(box), std::nullopt};
     }
-    static CalcOutcome textNotAccepted(InputField field, Message box) {
+    static CalcOutcome textNotAccepted(InputField field, std::optional<Message> box) {
         return {Kind::TextNotAccepted, std::move(box), field};
     }
     static CalcOutcome nothingSelected() {

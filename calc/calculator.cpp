@@ -76,7 +76,8 @@ CalcOutcome Calculator::Cmd1_Click() {
         // Only the temperature field's text is read by a calculation.
         Res();
         outcome_ = CalcOutcome::textNotAccepted(
-            InputField::TxtTin, {msg::kCheckDigits, msg::kConversionTitle, MessageIcon::Stop});
+            InputField::TxtTin,
+            Message{msg::kCheckDigits, msg::kConversionTitle, MessageIcon::Stop});
         window_.showMessage(*outcome_.box);
     } catch (const CalcError&) {
         Res();

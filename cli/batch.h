@@ -11,7 +11,9 @@
 // Output, one row per input record and in input order: the input line, the
 // inputs, the thirteen output texts, the outcome and the message boxes shown.
 // The outcome is "ok" when the window shows results, the text of the stop box
-// when the calculation refused the input, or "error: line N: ..." when the
+// when the calculation refused the input, "refused: F: <box>" when the field
+// of F (P, T, h or X) did not take its text (no number, or too large), so
+// that nothing was calculated, or "error: line N: ..." when the
 // record cannot be calculated at all (unreadable record, wrong number of
 // fields, unknown medium or combination, a value for a field the combination
 // does not use, a field with invalid UTF-8 or control characters). Range

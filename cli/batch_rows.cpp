@@ -209,9 +209,15 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
         row.outcome = "ok";
         return;
     }
+    const CalcOutcome& outcome = row.run.outcome;
+    if (outcome.kind == CalcOutcome::Kind::TextNotAccepted) {
+        // "refused: T: <the box>": which value kept the row from being calculated.
+        row.outcome = "refused: " + std::string(fieldName(*outcome.field));
+        if (outcome.box) row.outcome += ": " + outcome.box->text;
+        return;
+    }
     // The refusal: the box the calculation ended with.
-    const std::optional<Message>& box = row.run.outcome.box;
-    row.outcome = box ? box->text : "no results";
+    row.outcome = outcome.box ? outcome.box->text : "no results";
 }
 
 }  // namespace steamcalc::cli

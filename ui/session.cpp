@@ -171,16 +171,29 @@ SessionResult Session::run(const SessionRequest& request) {
     }
 
     SessionResult result;
+    std::optional<CalcOutcome> notAccepted;
     for (InputField f : kFields) {
         if (!request.text(f)) continue;
         model_.setInputText(f, *request.text(f));
-        model_.lostFocus(f);
+        const TextEntry entry = model_.lostFocus(f);
+        std::vector<Message> shown = takeBoxes();
+        // The field kept its previous value: a calculation now would use a
+        // value nobody typed. Every field is still typed and left, so that
+        // each one's boxes are seen, but "Расчёт" is not pressed.
+        if (entry == TextEntry::NotAccepted && !notAccepted) {
+            notAccepted = CalcOutcome::textNotAccepted(
+                f, shown.empty() ? std::nullopt : std::optional<Message>(shown.back()));
+        }
+        result.inputBoxes.insert(result.inputBoxes.end(), shown.begin(), shown.end());
     }
-    result.inputBoxes = takeBoxes();
     result.valuesAtCalculate = model_.values();
-    model_.clickCalculate();
-    result.calculationBoxes = takeBoxes();
-    result.outcome = model_.lastOutcome();
+    if (notAccepted) {
+        result.outcome = *notAccepted;
+    } else {
+        model_.clickCalculate();
+        result.calculationBoxes = takeBoxes();
+        result.outcome = model_.lastOutcome();
+    }
     for (int i = 0; i < kOutputFieldCount; ++i) {
         result.outputs[i] = model_.output(static_cast<OutputField>(i));
     }

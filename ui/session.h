@@ -3,7 +3,9 @@
 // chooses the medium and the combination of given values, types the texts
 // into their fields and leaves each field, presses "Расчёт", and collects
 // what the window then shows (every box, in order, the thirteen output texts)
-// and what the calculation came to. The command-line tool, the batch, the
+// and what the calculation came to. When a field does not take its text (no
+// number, or too large), the run does not press "Расчёт": it would calculate
+// with a value that nobody typed. The command-line tool, the batch, the
 // accuracy survey, the fuzz targets and the tests all calculate through it.
 
 #include <array>
@@ -80,11 +82,15 @@ class RequestError : public std::runtime_error {
 };
 
 struct SessionResult {
-    std::vector<Message> inputBoxes;                     // shown while the fields were left
-    std::vector<Message> calculationBoxes;               // shown by "Расчёт"
-    std::array<std::string, kOutputFieldCount> outputs;  // indexed by OutputField
+    std::vector<Message> inputBoxes;        // shown while the fields were left
+    std::vector<Message> calculationBoxes;  // shown by "Расчёт"
+    // The output texts the window shows at the end, indexed by OutputField
+    // (when "Расчёт" was not pressed, those of an earlier run, if any).
+    std::array<std::string, kOutputFieldCount> outputs;
+    // What "Расчёт" came to, or TextNotAccepted naming the first field that
+    // did not take its text (with the box it showed) when it was not pressed.
     CalcOutcome outcome;
-    FormValues valuesAtCalculate;  // the form values "Расчёт" started from
+    FormValues valuesAtCalculate;  // the form values once every field was left
 
     // Every box of the run, in the order shown.
     std::vector<Message> boxes() const;

@@ -67,10 +67,36 @@ Snapshot runRequest(Session& session, const Request& request) {
         if (uses(request.combination, f)) typed.text(f) = typedText(request, f);
     }
     const SessionResult result = session.run(typed);
-    return Snapshot{result.valuesAtCalculate, result.calculationBoxes};
+    Snapshot snap{result.valuesAtCalculate, result.calculationBoxes, std::nullopt};
+    if (result.outcome.kind == CalcOutcome::Kind::TextNotAccepted &&
+        result.calculationBoxes.empty())
+        snap.notCalculated = result.outcome;
+    return snap;
+}
+
+// A run that stopped before "Расчёт": a field of the combination did not
+// take its text, which is no number or one too large, and said so when it is
+// no number.
+std::string checkNotCalculated(const Form1Model& model, const Request& request,
+                               const Snapshot& snap) {
+    const CalcOutcome& outcome = *snap.notCalculated;
+    if (!snap.calcMessages.empty()) return "boxes from a calculation that did not run";
+    if (!outcome.field || !uses(request.combination, *outcome.field)) {
+        return "not calculated, naming no field of the combination";
+    }
+    const ParsedFloat32 parsed = parseFloat32(typedText(request, *outcome.field), model.locale());
+    if (parsed.status == ParseStatus::Ok && !std::isnan(parsed.value)) {
+        return "not calculated, though the named field's text is a number: '" +
+               typedText(request, *outcome.field) + "'";
+    }
+    if (parsed.status == ParseStatus::NotANumber && !outcome.box) {
+        return "a text that is no number, and no box about it";
+    }
+    return {};
 }
 
 std::string checkInvariants(const Form1Model& model, const Request& request, const Snapshot& snap) {
+    if (snap.notCalculated) return checkNotCalculated(model, request, snap);
     std::ostringstream why;
     int shown = 0;
     for (int i = 0; i < kOutputFieldCount; ++i) {

@@ -5,6 +5,7 @@
 // where a value is shown; P and I are back in MPa and kJ/kg; nothing typed is changed; the steam
 // equation is evaluated a bounded number of times.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct Request {
 struct Snapshot {
     FormValues before;                  // form values just before "Расчёт"
     std::vector<Message> calcMessages;  // boxes shown by the calculation itself
+    // Set when "Расчёт" was not pressed because a field did not take its
+    // text: the outcome reported instead.
+    std::optional<CalcOutcome> notCalculated;
 };
 
 // Selects the mode, types and leaves each field of the combination (P, T, h,
