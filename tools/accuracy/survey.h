@@ -13,7 +13,7 @@
 
 #include "calc/calc_outcome.h"
 #include "calc/window_port.h"
-#include "tools/accuracy/compare.h"
+#include "comparison/compare.h"
 #include "ui/form1_model.h"
 #include "ui/session.h"
 
