@@ -76,7 +76,8 @@ int batchCommand(int argc, const char* const* argv) {
         "Batch calculation: reads a table of states (CSV with the header medium,given,P,T,h,X; "
         "values as typed into the calculator window, an empty cell for a field left alone) and "
         "writes one row per state, in input order: line, inputs, the thirteen output fields, "
-        "outcome (ok, the refusal shown, or error: line N: ...) and the message boxes shown.",
+        "outcome (ok, the refusal shown, refused: F: ... when the field F did not take its "
+        "text, or error: line N: ...) and the message boxes shown.",
         kProgram};
     app.footer(
         "Exit status: 0 every row has results, 1 some row was refused or could not be "

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         "box shown and the thirteen output fields.",
         kProgram};
     app.footer(
-        "Exit status: 0 results shown, 1 the calculation refused the input (no results), "
+        "Exit status: 0 results shown, 1 no results (the calculation refused the input, or a "
+        "field did not take its text and nothing was calculated), "
         "2 usage error, 3 internal error. For a table of states: steamcalc-cli --batch FILE|- "
         "(see steamcalc-cli --batch - --help).");
 
