@@ -72,12 +72,12 @@ CalcOutcome Calculator::Cmd1_Click() {
         // Refusals come before any display: the outputs are still empty.
         outcome_ = CalcOutcome::refused({r.text, msg::kInputErrorTitle, MessageIcon::Stop});
         window_.showMessage(*outcome_.box);
-    } catch (const TextNotNumberError&) {
-        // Only the temperature field's text is read by a calculation.
+    } catch (const TextConversionError&) {
+        // The saturated handler met a temperature text it cannot read: the
+        // same box as a field that cannot be converted, for either kind. Only
+        // the temperature field's text is read by a calculation.
         Res();
-        outcome_ = CalcOutcome::textNotAccepted(
-            InputField::TxtTin,
-            Message{msg::kCheckDigits, msg::kConversionTitle, MessageIcon::Stop});
+        outcome_ = CalcOutcome::textNotAccepted(InputField::TxtTin, conversionFailureBox());
         window_.showMessage(*outcome_.box);
     } catch (const CalcError&) {
         Res();

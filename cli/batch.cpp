@@ -10,9 +10,11 @@
 #include <system_error>
 #include <thread>
 
+#include "cli/args.h"
 #include "cli/batch_rows.h"
 #include "cli/batch_writers.h"
 #include "cli/ordered_pipeline.h"
+#include "cli/single_run.h"
 
 namespace steamcalc::cli {
 
@@ -41,6 +43,21 @@ void FdSink::write(std::string_view bytes) {
             throw std::system_error(errno, std::generic_category(), "write");
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+BatchFailure describeBatchFailure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const BatchInputError& e) {
+        return {kExitUsage, escapedText(e.what())};
+    } catch (const std::system_error& e) {
+        return {kExitWriteFailed, e.what()};
+    } catch (const std::exception& e) {
+        // BatchInternalError included.
+        return {kExitInternal, "internal error: " + escapedText(e.what())};
+    } catch (...) {
+        return {kExitInternal, "internal error: an unknown exception"};
     }
 }
 

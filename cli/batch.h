@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -86,6 +87,17 @@ class BatchInternalError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// What stopped a batch, as the command reports it: the exit status and one
+// line, safe to print, without the program's name. A header that does not
+// name the columns is a usage error, a failing read or write a read or write
+// failure, a calculating thread that failed (or any other exception) an
+// internal error.
+struct BatchFailure {
+    int status;
+    std::string message;
+};
+BatchFailure describeBatchFailure(std::exception_ptr failure);
 
 // The CSV output's header: line, medium, given, P_in, T_in, h_in, X_in, the
 // thirteen JSON keys of the single form (p, t, h, ...), outcome, messages.

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "cli/batch.h"
-#include "cli/batch_command.h"
 #include "cli/csv.h"
 #include "cli/single_run.h"
 
@@ -83,15 +82,13 @@ TEST_P(OrderedPipelineTest, WritesInInputOrderOrReportsTheFailingRow) {
     EXPECT_EQ(written % c.chunkRows, 0u);
     EXPECT_LE(static_cast<std::size_t>(written), chunkOfFailure * c.chunkRows);
 
-    std::ostringstream err;
-    EXPECT_EQ(reportBatchFailure(failure, err), 3);
-    const std::string expected = c.throwsStdError
-                                     ? "steamcalc-cli: internal error: a calculating thread "
-                                       "failed: row " +
-                                           std::to_string(c.throwAt) + "\n"
-                                     : "steamcalc-cli: internal error: a calculating thread "
-                                       "failed with an unknown exception\n";
-    EXPECT_EQ(err.str(), expected);
+    const BatchFailure reported = describeBatchFailure(failure);
+    EXPECT_EQ(reported.status, kExitInternal);
+    EXPECT_EQ(reported.message,
+              c.throwsStdError
+                  ? "internal error: a calculating thread failed: row " + std::to_string(c.throwAt)
+                  : std::string("internal error: a calculating thread failed with an unknown "
+                                "exception"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,16 +118,18 @@ TEST(BatchFailure, EachFailureHasItsStatusAndMessage) {
     };
     const Case cases[] = {
         {std::make_exception_ptr(BatchInputError("line 1: the header has an unknown column")),
-         kExitUsage, "steamcalc-cli: line 1: the header has an unknown column\n"},
+         kExitUsage, "line 1: the header has an unknown column"},
         {std::make_exception_ptr(
              std::system_error(std::make_error_code(std::errc::no_space_on_device), "write")),
-         3, "steamcalc-cli: write: No space left on device\n"},
+         kExitWriteFailed, "write: No space left on device"},
+        {std::make_exception_ptr(std::logic_error("\x1b]0;x\x07")), kExitInternal,
+         "internal error: \\x1B]0;x\\x07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        std::ostringstream err;
-        EXPECT_EQ(reportBatchFailure(c.failure, err), c.status);
-        EXPECT_EQ(err.str(), c.message);
+        const BatchFailure reported = describeBatchFailure(c.failure);
+        EXPECT_EQ(reported.status, c.status);
+        EXPECT_EQ(reported.message, c.message);
     }
 }
 
