@@ -526,7 +526,7 @@ TEST(Form1ModelNotification, OneSnapshotPerActionWithItsBoxes) {
          [](Form1Model& m) { m.clickCalculate(); }, 0},
         {"about", none, [](Form1Model& m) { m.showAbout(); }, 1},
     };
-    RecordingSink sink;
+    BoxRecorder sink;
     Form1Model model(sink, NumberLocale{'.'});
     int calls = 0;
     std::vector<Form1Snapshot> shown;
@@ -534,22 +534,22 @@ TEST(Form1ModelNotification, OneSnapshotPerActionWithItsBoxes) {
     model.setChangeListener([&](const Form1Snapshot& snap) {
         ++calls;
         shown.push_back(snap);
-        sinkAtCall = sink.shown.size();
+        sinkAtCall = sink.boxes.size();
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.setup(model);
         calls = 0;
         shown.clear();
-        const std::size_t sinkBefore = sink.shown.size();
+        const std::size_t sinkBefore = sink.boxes.size();
         c.act(model);
         ASSERT_EQ(calls, 1);
         const Form1Snapshot& last = shown.back();
         EXPECT_EQ(last.boxes.size(), c.boxes);
         EXPECT_EQ(sinkAtCall, sinkBefore) << "the sink heard of a box before the view";
-        ASSERT_EQ(sink.shown.size(), sinkBefore + c.boxes);
+        ASSERT_EQ(sink.boxes.size(), sinkBefore + c.boxes);
         for (std::size_t i = 0; i < c.boxes; ++i) {
-            EXPECT_EQ(sink.shown[sinkBefore + i], last.boxes[i]);
+            EXPECT_EQ(sink.boxes[sinkBefore + i], last.boxes[i]);
         }
         for (int i = 0; i < kOptionCount; ++i) {
             EXPECT_EQ(last.options[i].selected, model.option(static_cast<Option>(i)).selected);
@@ -621,7 +621,7 @@ TEST_F(Form1ModelTest, AFieldConvertsOncePerFocusItReceived) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model_.setInputText(F::TxtPin, "0");  // every conversion warns
-        sink_.shown.clear();
+        sink_.boxes.clear();
         std::vector<bool> converted;
         for (Step step : c.steps) {
             if (step == In) {
@@ -631,7 +631,7 @@ TEST_F(Form1ModelTest, AFieldConvertsOncePerFocusItReceived) {
             }
         }
         EXPECT_EQ(converted, c.converted);
-        EXPECT_EQ(sink_.shown.size(),
+        EXPECT_EQ(sink_.boxes.size(),
                   static_cast<std::size_t>(std::count(converted.begin(), converted.end(), true)));
     }
 }
