@@ -7,10 +7,12 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #include <langinfo.h>
 #include <locale.h>
 
+#include "calc/decimal_binary.h"
 #include "correlations/calc_error.h"
 
 namespace steamcalc {
@@ -171,6 +173,26 @@ Result parseImpl(std::string_view text, const NumberLocale& loc) {
     }
     const char* last = first + body.size();
 
+#ifdef STEAMCALC_NO_FLOAT_FROM_CHARS
+    // This standard library cannot convert text to floating point without the
+    // C locale; the exact conversion of decimal_binary gives the same results.
+    const std::string_view digits(first, static_cast<std::size_t>(last - first));
+    detail::DecimalResult<T> res{detail::DecimalStatus::Invalid, T(0)};
+    if constexpr (std::is_same_v<T, float>) {
+        res = detail::decimalToFloat(digits);
+    } else {
+        res = detail::decimalToDouble(digits);
+    }
+    switch (res.status) {
+        case detail::DecimalStatus::Ok:
+        case detail::DecimalStatus::Underflow:
+            return {ParseStatus::Ok, res.value};
+        case detail::DecimalStatus::Overflow:
+            return {ParseStatus::Overflow, T(0)};
+        case detail::DecimalStatus::Invalid:
+            break;
+    }
+#else
     T value = T(0);
     const auto res = std::from_chars(first, last, value, std::chars_format::general);
     if (res.ec == std::errc() && res.ptr == last) return {ParseStatus::Ok, value};
@@ -180,6 +202,7 @@ Result parseImpl(std::string_view text, const NumberLocale& loc) {
         if (sc.magnitudeUp) return {ParseStatus::Overflow, T(0)};
         return {ParseStatus::Ok, sc.negative ? -T(0) : T(0)};
     }
+#endif
     // The grammar was checked above, so this is not expected.
     return {ParseStatus::NotANumber, T(0)};
 }
