@@ -90,6 +90,34 @@ class BigUint {
         trim();
     }
 
+    // *this /= divisor; returns the remainder.
+    std::uint32_t divSmall(std::uint32_t divisor) {
+        std::uint64_t rem = 0;
+        for (std::size_t i = limbs_.size(); i-- > 0;) {
+            const std::uint64_t cur = (rem << 32) | limbs_[i];
+            limbs_[i] = static_cast<std::uint32_t>(cur / divisor);
+            rem = cur % divisor;
+        }
+        trim();
+        return static_cast<std::uint32_t>(rem);
+    }
+
+    // Decimal digits, most significant first; "0" for zero.
+    std::string toDecimal() const {
+        if (isZero()) return "0";
+        BigUint rest = *this;
+        std::string reversed;
+        while (!rest.isZero()) {
+            std::uint32_t chunk = rest.divSmall(1'000'000'000u);
+            for (int k = 0; k < 9; ++k) {
+                reversed.push_back(static_cast<char>('0' + chunk % 10));
+                chunk /= 10;
+            }
+        }
+        while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
+        return std::string(reversed.rbegin(), reversed.rend());
+    }
+
   private:
     void trim() {
         while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
@@ -245,7 +273,89 @@ DecimalResult<T> convert(std::string_view s) {
     return {DecimalStatus::Ok, negative ? -magnitude : magnitude};
 }
 
+template <class T>
+std::string scientific(T v, int precision) {
+    using F = Format<T>;
+    std::string out;
+    if (std::signbit(v)) out.push_back('-');
+    v = std::fabs(v);
+
+    // v = mantissa * 2^e exactly, with an integer mantissa.
+    int e = 0;
+    const T fraction = std::frexp(v, &e);  // v = fraction * 2^e, fraction in [0.5, 1)
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, F::kPrecision));  // exact
+    e -= F::kPrecision;
+
+    // Every decimal digit of v: v = digits * 10^exp10.
+    BigUint n(0);
+    n.mulAdd(1, static_cast<std::uint32_t>(mantissa >> 32));
+    n.shiftLeft(32);
+    n.mulAdd(1, static_cast<std::uint32_t>(mantissa));
+    int exp10 = 0;
+    if (e >= 0) {
+        n.shiftLeft(e);
+    } else {
+        // m / 2^k = m * 5^k / 10^k
+        for (int k = -e; k > 0;) {
+            const int step = std::min(k, 13);  // 5^13 is the largest power of 5 in a limb
+            std::uint32_t power = 1;
+            for (int j = 0; j < step; ++j) power *= 5;
+            n.mulAdd(power, 0);
+            k -= step;
+        }
+        exp10 = e;
+    }
+    std::string digits = n.toDecimal();  // "0" for a zero
+
+    // Round to precision + 1 significant digits, ties to even: the digits are
+    // exact, so a tie is a 5 followed by zeros only.
+    const std::size_t keep = static_cast<std::size_t>(precision) + 1;
+    int decimalExponent = exp10 + static_cast<int>(digits.size()) - 1;
+    if (digits.size() > keep) {
+        const char first = digits[keep];
+        const bool restZero = digits.find_first_not_of('0', keep + 1) == std::string::npos;
+        bool up = first > '5' || (first == '5' && (!restZero || (digits[keep - 1] - '0') % 2 != 0));
+        digits.resize(keep);
+        for (std::size_t k = keep; up && k-- > 0;) {
+            if (digits[k] == '9') {
+                digits[k] = '0';
+            } else {
+                ++digits[k];
+                up = false;
+            }
+        }
+        if (up) {  // 9.99... became 10.00...
+            digits.assign(keep, '0');
+            digits[0] = '1';
+            ++decimalExponent;
+        }
+    }
+    if (v == 0) decimalExponent = 0;
+    digits.resize(keep, '0');
+
+    out.push_back(digits[0]);
+    if (keep > 1) {
+        out.push_back('.');
+        out.append(digits, 1, std::string::npos);
+    }
+    out.push_back('e');
+    out.push_back(decimalExponent < 0 ? '-' : '+');
+    const std::string expDigits =
+        std::to_string(decimalExponent < 0 ? -decimalExponent : decimalExponent);
+    if (expDigits.size() < 2) out.push_back('0');
+    out += expDigits;
+    return out;
+}
+
 }  // namespace
+
+std::string toScientific(float v, int precision) {
+    return scientific(v, precision);
+}
+
+std::string toScientific(double v, int precision) {
+    return scientific(v, precision);
+}
 
 DecimalResult<float> decimalToFloat(std::string_view text) {
     return convert<float>(text);

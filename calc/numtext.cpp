@@ -173,9 +173,9 @@ Result parseImpl(std::string_view text, const NumberLocale& loc) {
     }
     const char* last = first + body.size();
 
-#ifdef STEAMCALC_NO_FLOAT_FROM_CHARS
-    // This standard library cannot convert text to floating point without the
-    // C locale; the exact conversion of decimal_binary gives the same results.
+#ifdef STEAMCALC_NO_FLOAT_CHARCONV
+    // This standard library has no locale-free conversion of text to floating
+    // point; the exact conversion of decimal_binary gives the same results.
     const std::string_view digits(first, static_cast<std::size_t>(last - first));
     detail::DecimalResult<T> res{detail::DecimalStatus::Invalid, T(0)};
     if constexpr (std::is_same_v<T, float>) {
@@ -218,10 +218,18 @@ std::string formatImpl(T v, int sig, char decimal) {
     if (!std::isfinite(v)) throw CalcError("a non-finite value cannot be written as a number");
     if (v == 0) return "0";
 
+#ifdef STEAMCALC_NO_FLOAT_CHARCONV
+    const std::string text = detail::toScientific(v, sig - 1);
+    const char* const sci = text.c_str();
+    struct {
+        const char* ptr;
+    } const res{sci + text.size()};
+#else
     char sci[48];
     const auto res =
         std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, sig - 1);
     if (res.ec != std::errc()) throw CalcError("number formatting failed");
+#endif
     // sci holds "[-]d.ddd...e±XX" (the '.' is missing when sig == 1).
     const char* p = sci;
     const char* const end = res.ptr;

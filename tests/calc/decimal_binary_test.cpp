@@ -184,5 +184,61 @@ TEST(DecimalBinary, RandomValuesAndHalfwayPointsMatchFromChars) {
     }
 }
 
+template <class T>
+void expectSameScientific(T v, int precision) {
+    char buf[128];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision);
+    EXPECT_EQ(std::string(buf, r.ptr), toScientific(v, precision))
+        << "precision " << precision << ", bits " << std::bit_cast<Bits<T>>(v);
+}
+
+TEST(DecimalBinary, ScientificTextMatchesToChars) {
+    // Ties in the exact binary value (1.25, 0.125, 2.5e-1...), carries through
+    // nines, extremes and subnormals, then random bit patterns.
+    const double fixed[] = {0.0,
+                            -0.0,
+                            1.0,
+                            1.25,
+                            -1.25,
+                            2.5,
+                            0.125,
+                            0.375,
+                            9.5,
+                            99.5,
+                            9.999999999999999e22,
+                            1e23,
+                            0.1,
+                            2827.786,
+                            1e-5,
+                            1.5e-05,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::denorm_min(),
+                            1e300,
+                            123456789012345.5};
+    for (double d : fixed) {
+        for (int precision : {0, 1, 2, 6, 14, 16, 30}) {
+            expectSameScientific(d, precision);
+            const float f = static_cast<float>(d);
+            if (std::isfinite(f)) expectSameScientific(f, precision);
+        }
+    }
+    std::mt19937_64 rng(1312);
+    for (int n = 0; n < 20000 && !HasFailure(); ++n) {
+        const double d = std::bit_cast<double>(rng());
+        const float f = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
+        // Few significant bits make exact ties in the decimal digits likely.
+        const double tie =
+            std::ldexp(static_cast<double>(rng() % 4096), static_cast<int>(rng() % 40) - 20);
+        for (int precision : {6, 14}) {
+            if (std::isfinite(d)) expectSameScientific(d, precision);
+            if (std::isfinite(f)) expectSameScientific(f, precision);
+            expectSameScientific(tie, precision % 3);
+            expectSameScientific(static_cast<float>(tie), precision % 4);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace steamcalc::detail
