@@ -12,6 +12,7 @@ PACKAGES=(
   libcli11-dev nlohmann-json3-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev valgrind
+  emscripten nodejs chromium chromium-driver python3-selenium
 )
 
 as_root() {
