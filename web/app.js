@@ -125,6 +125,7 @@
   }
 
   function start(module) {
+    performance.mark('steamcalc-module-ready');
     const sep = decimalSeparator();
     const L = module.windowLayout();
     let model = new module.WebWindow(sep);
@@ -335,9 +336,9 @@
     }
 
     function leaveField(e, name) {
-      // Focus that goes to a message box, a menu or another window is not the
-      // user leaving the field: it comes back when they close.
-      if (document.activeElement === e.target) return;
+      // Focus that goes to a message box or a menu is not the user leaving the
+      // field: it comes back when they close. Another window or tab counts,
+      // as it does for the desktop window.
       if (e.relatedTarget && (dialog.contains(e.relatedTarget) ||
           menubar.contains(e.relatedTarget))) return;
       if (dialog.open || suspended) return;
@@ -446,8 +447,8 @@
     render();
     flush();
     controls.OptVs1.focus();
+    performance.mark('steamcalc-window-ready');
     document.documentElement.dataset.ready = 'true';
-    document.documentElement.dataset.readyMs = String(Math.round(performance.now()));
   }
 
   createSteamcalc().then(start, (err) => {

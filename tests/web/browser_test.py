@@ -382,7 +382,8 @@ def figures():
                 "const p = performance.getEntriesByName('first-contentful-paint')[0];"
                 "return p ? p.startTime : null;"))
             readies.append(driver.execute_script(
-                'return Number(document.documentElement.dataset.readyMs)'))
+                "return ['steamcalc-module-ready', 'steamcalc-window-ready'].map("
+                "(n) => performance.getEntriesByName(n)[0].startTime)"))
             calcs.append(driver.execute_script('''
                 const set = (id, t) => { const e = document.getElementById(id); e.focus();
                   e.value = t; e.dispatchEvent(new Event('input')); };
@@ -396,7 +397,8 @@ def figures():
     median = lambda xs: sorted(xs)[len(xs) // 2]
     text = (f'site: {size} bytes\n'
             f'first contentful paint: {median(paints):.0f} ms (median of 5 loads)\n'
-            f'window ready: {median(readies):.0f} ms\n'
+            f'engine loaded: {median([r[0] for r in readies]):.0f} ms, '
+            f'window drawn: {median([r[1] for r in readies]):.0f} ms\n'
             f'calculation (click on Cmd1 to redrawn fields): {median(calcs):.2f} ms\n')
     os.makedirs(ARGS.artifacts, exist_ok=True)
     with open(os.path.join(ARGS.artifacts, 'figures.txt'), 'w', encoding='utf-8') as f:
