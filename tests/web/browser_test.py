@@ -88,9 +88,9 @@ class Page(unittest.TestCase):
 
     # ---- helpers
 
-    def open(self, sep=','):
-        self.driver.get('file://' + os.path.abspath(ARGS.site) + '/index.html?lang=' +
-                        LOCALES[sep][0])
+    def open(self, sep=',', base=None):
+        base = base or 'file://' + os.path.abspath(ARGS.site)
+        self.driver.get(base + '/index.html?lang=' + LOCALES[sep][0])
         for _ in range(200):
             if self.driver.execute_script('return document.documentElement.dataset.ready'):
                 return
@@ -152,6 +152,25 @@ class Page(unittest.TestCase):
                 self.expect_like_cli('superheated', 'PT', {'P': '1', 'T': '200'}, sep, shown)
                 self.assertEqual('2827' + sep + '786', self.el('TxtHout').get_attribute('value'))
                 self.assertEqual('visible', self.el('Image1-marker').get_attribute('visibility'))
+
+    def test_served_by_a_static_web_server(self):
+        server = subprocess.Popen([sys.executable, '-u', '-m', 'http.server', '0', '--bind',
+                                   '127.0.0.1', '--directory', ARGS.site],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            line = server.stdout.readline()  # "Serving HTTP on 127.0.0.1 port N ..."
+            port = line.split(' port ')[1].split()[0]
+            self.open('.', f'http://127.0.0.1:{port}')
+            self.el('TxtPin').click()
+            self.keys('1.5')
+            self.el('TxtTin').click()
+            self.keys('250')
+            self.el('Cmd1').click()
+            shown = self.close_boxes()
+            self.expect_like_cli('superheated', 'PT', {'P': '1.5', 'T': '250'}, '.', shown)
+        finally:
+            server.terminate()
+            server.wait()
 
     def test_mode_selection_of_every_medium_and_combination(self):
         self.open()
