@@ -153,6 +153,25 @@ class Page(unittest.TestCase):
                 self.assertEqual('2827' + sep + '786', self.el('TxtHout').get_attribute('value'))
                 self.assertEqual('visible', self.el('Image1-marker').get_attribute('visibility'))
 
+    def test_arrow_keys_move_within_a_group(self):
+        """Arrows select the next offered option of the group, wrapping round,
+        and the fields follow the new combination."""
+        self.open()
+        self.keys(Keys.TAB)
+        offered = [g for g in COMBINATIONS if g in self.offered['superheated']]
+        at = offered.index('PT')
+        for key, step in ((Keys.ARROW_RIGHT, 1), (Keys.ARROW_LEFT, -1), (Keys.ARROW_UP, -1),
+                          (Keys.ARROW_DOWN, 1), (Keys.ARROW_DOWN, 1)):
+            self.keys(key)
+            at = (at + step) % len(offered)
+            given = offered[at]
+            with self.subTest(given=given):
+                self.assertEqual(COMBINATIONS[given], self.focused())
+                self.assertTrue(self.el(COMBINATIONS[given]).is_selected())
+                for field, name in FIELDS.items():
+                    self.assertEqual(field in self.offered['superheated'][given],
+                                     self.el(name).is_enabled(), name)
+
     def test_served_by_a_static_web_server(self):
         server = subprocess.Popen([sys.executable, '-u', '-m', 'http.server', '0', '--bind',
                                    '127.0.0.1', '--directory', ARGS.site],
