@@ -3,6 +3,7 @@
 
 #include "ui/qt/form1_window.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "tests/gui/gui_test_support.h"
+#include "ui/form1_layout.h"
 #include "ui/qt/system_colors.h"
 
 namespace steamcalc {
@@ -200,6 +202,41 @@ TEST_F(Form1WindowTest, ControlsSitInTheirFramesAtTheirPlaces) {
     EXPECT_EQ(find<QLabel>("Label16")->text(), q(" r   кДж/кг"));
     EXPECT_EQ(find<QGroupBox>("Frame6")->title(), q("Комбинация вводных параметров"));
     EXPECT_EQ(field("TxtTin")->toolTip(), q("0.01<T<800 град. С"));
+}
+
+// The window is built from the layout data, which a web page uses too: each
+// control of the data is there, in its parent, at its place, with its
+// caption, tooltip and the name a screen reader speaks.
+TEST_F(Form1WindowTest, EveryControlOfTheLayoutIsBuiltAsItDescribes) {
+    int built = 0;
+    for (const layout::Control& c : layout::controls()) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = find<QWidget>(c.name);
+        ASSERT_NE(w, nullptr);
+        ++built;
+        ASSERT_NE(w->parentWidget(), nullptr);
+        EXPECT_EQ(w->parentWidget()->objectName(),
+                  c.parent != nullptr ? q(c.parent) : q("Form1Client"));
+        const layout::Rect& r = c.geometry;
+        EXPECT_EQ(w->geometry(), QRect(r.x, r.y, r.width, r.height));
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
+        if (auto* frame = qobject_cast<QGroupBox*>(w)) caption = frame->title();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) caption = button->text();
+        EXPECT_EQ(caption, q(c.caption));
+        EXPECT_EQ(w->toolTip(), c.kind == layout::ControlKind::OutputField ? field(c.name)->text()
+                                                                           : q(c.toolTip));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        if (*c.accessibleName != '\0') {
+            EXPECT_EQ(a->text(QAccessible::Name), q(c.accessibleName));
+        }
+        if (c.buddy != nullptr) {
+            EXPECT_EQ(qobject_cast<QLabel*>(w)->buddy(), find<QWidget>(c.buddy));
+        }
+    }
+    EXPECT_EQ(built, static_cast<int>(layout::controls().size()));
+    EXPECT_EQ(window_->windowTitle(), q(layout::window().caption));
 }
 
 TEST_F(Form1WindowTest, MenusCarryTheirNamesAndAccessKeys) {

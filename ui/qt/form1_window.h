@@ -7,6 +7,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ui/form1_model.h"
 #include "ui/qt/message_box_sink.h"
@@ -63,12 +65,13 @@ class Form1Window : public QMainWindow {
     void buildControls();
     void setTabOrder();
     void applyColors();
-    void refresh();
+    void refresh(const Form1Snapshot& shown);
+    void showQueuedBoxes();
     void exitProgram();
 
     void optionClicked(Option option);
     void optionArrowKey(Option from, int step);
-    void inputLostFocus(InputField field, Qt::FocusReason reason);
+    void inputLostFocus(InputField field, Qt::FocusReason reason, bool byUser);
     void calculateClicked();
     void aboutClicked();
     int fieldIndex(QObject* watched) const;
@@ -82,7 +85,8 @@ class Form1Window : public QMainWindow {
     std::array<QLineEdit*, kOutputFieldCount> outputs_{};
     QPushButton* cmd1_ = nullptr;
     QPushButton* cmdExit_ = nullptr;
-    QLabel* label19_ = nullptr;
+    // Controls drawn on a background colour of their own, by role.
+    std::vector<std::pair<QWidget*, ColorRole>> backgrounds_;
     QWidget* central_ = nullptr;
 
     // A model handler is running: focus changes that its message boxes cause
@@ -90,8 +94,8 @@ class Form1Window : public QMainWindow {
     bool busy_ = false;
     // The window is closing: no field converts on the way out.
     bool closing_ = false;
-    // A field received the focus and has not lost it since.
-    std::array<bool, kInputFieldCount> hasFocus_{};
+    // Boxes of the model's last action, not shown yet.
+    std::vector<Message> queuedBoxes_;
     // A mouse press moved the focus out of a field whose handler then showed a
     // box; the user's release went to the box, so the press is dropped.
     bool dropPress_ = false;
