@@ -369,7 +369,7 @@
       model.load();
       queue.length = 0;
       render();
-      controls.OptVs1.focus();
+      controls[L.window.initialFocus].focus();
     }
 
     document.addEventListener('keydown', (e) => {
@@ -446,7 +446,7 @@
     if (chart) chart.placeCaption();
     render();
     flush();
-    controls.OptVs1.focus();
+    controls[L.window.initialFocus].focus();
     performance.mark('steamcalc-window-ready');
     document.documentElement.dataset.ready = 'true';
   }

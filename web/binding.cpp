@@ -9,12 +9,16 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/numtext.h"
+#include "comparison/compare.h"
 #include "ui/form1_model.h"
+#include "ui/hs_chart.h"
 
 namespace steamcalc::web {
 
@@ -141,6 +145,69 @@ class WebWindow {
 
     static std::string aboutText() { return Form1Model::aboutText(); }
 
+    // An arrow key on an option button: the button the model moves to (the
+    // focus goes there), or "" when it stays.
+    std::string arrowKey(const std::string& name, int step) {
+        const std::optional<Option> to = model_.arrowKey(byName(kOptions, name).option, step);
+        if (!to) return "";
+        for (const OptionName& o : kOptions) {
+            if (o.option == *to) return o.name;
+        }
+        return "";
+    }
+
+    // The shown values against IAPWS-IF97 at the same state, as
+    // steamcalc-cli --reference gives them: {available, note, rows: [{field,
+    // shown, if97, abs, rel}]}; rel is NaN where a relative deviation says
+    // nothing.
+    val comparison() const {
+        Option medium = Option::OptVs1, combination = Option::OptPT;
+        for (const OptionName& o : kOptions) {
+            if (!model_.option(o.option).selected) continue;
+            const bool isMedium = o.option == Option::OptVs1 || o.option == Option::OptVs2 ||
+                                  o.option == Option::OptVs3;
+            (isMedium ? medium : combination) = o.option;
+        }
+        accuracy::OutputTexts texts;
+        for (int i = 0; i < kOutputFieldCount; ++i) {
+            texts[i] = model_.output(static_cast<OutputField>(i));
+        }
+        const accuracy::Comparison c =
+            accuracy::compare(medium, combination, texts, model_.locale());
+        val rows = val::array();
+        for (const accuracy::FieldDeviation& d : c.fields) {
+            val v = val::object();
+            for (const OutputName& o : kOutputs) {
+                if (o.field == d.field) v.set("field", std::string(o.name));
+            }
+            v.set("shown", d.shown);
+            v.set("if97", d.if97);
+            v.set("abs", d.abs);
+            v.set("rel", d.rel);
+            rows.call<void>("push", v);
+        }
+        val result = val::object();
+        result.set("available", c.available);
+        result.set("note", c.note);
+        result.set("rows", rows);
+        return result;
+    }
+
+    // Where the shown state (its s and h, as the output fields show them)
+    // stands on the chart, in picture pixels: {x, y}; null when no state is
+    // shown or it lies outside the chart.
+    val marker() const {
+        const ParsedFloat64 s = parseFloat64(model_.output(OutputField::TxtSout), model_.locale());
+        const ParsedFloat64 h = parseFloat64(model_.output(OutputField::TxtHout), model_.locale());
+        if (s.status != ParseStatus::Ok || h.status != ParseStatus::Ok) return val::null();
+        const ChartPoint p = hsChart().scale.at({s.value, h.value});
+        if (!hsChart().scale.inPlot(p)) return val::null();
+        val v = val::object();
+        v.set("x", p.x);
+        v.set("y", p.y);
+        return v;
+    }
+
   private:
     QueueSink sink_;
     Form1Model model_;
@@ -158,6 +225,9 @@ EMSCRIPTEN_BINDINGS(steamcalc) {
         .function("decimal", &WebWindow::decimal)
         .function("state", &WebWindow::state)
         .function("takeMessages", &WebWindow::takeMessages)
+        .function("arrowKey", &WebWindow::arrowKey)
+        .function("marker", &WebWindow::marker)
+        .function("comparison", &WebWindow::comparison)
         .class_function("aboutText", &WebWindow::aboutText);
 }
 
