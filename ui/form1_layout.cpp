@@ -205,8 +205,15 @@ const Control kControls[] = {
 
 constexpr MenuItem kFileItems[] = {{"mnuFileExit", "&Выход", MenuCommand::Exit}};
 constexpr MenuItem kHelpItems[] = {{"mnuHelpAbout", "&О программе", MenuCommand::About}};
+constexpr MenuItem kEditItems[] = {
+    {"mnuEditCopy", "&Копировать результаты", MenuCommand::CopyResults, "Ctrl+Shift+C"}};
+constexpr MenuItem kCompareItems[] = {
+    {"mnuCompareIF97", "С &IAPWS-IF97…", MenuCommand::CompareWithIF97, "Ctrl+I"}};
+// Help stays last, where desktop users look for it.
 constexpr Menu kMenus[] = {
     {"mnuFile", "&Файл", kFileItems},
+    {"mnuEdit", "&Правка", kEditItems},
+    {"mnuCompare", "С&равнение", kCompareItems},
     {"mnuHelp", "&Справка", kHelpItems},
 };
 

@@ -111,12 +111,18 @@ struct WindowLayout {
 const WindowLayout& window();
 
 // What a menu item does.
-enum class MenuCommand { Exit, About };
+enum class MenuCommand {
+    Exit,
+    About,
+    CopyResults,      // the given values and results to the clipboard
+    CompareWithIF97,  // the comparison window
+};
 
 struct MenuItem {
     const char* name;
     const char* caption;  // '&' marks the access key
     MenuCommand command;
+    const char* shortcut = nullptr;  // "Ctrl+Shift+C"; nullptr when none
 };
 
 struct Menu {

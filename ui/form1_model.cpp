@@ -237,6 +237,11 @@ bool Form1Model::focusOut(InputField field, bool byUser) {
 
 void Form1Model::clickCalculate() {
     const Action action(*this);
+    for (int i = 0; i < kOptionCount; ++i) {
+        if (!options_[i].selected) continue;
+        const auto o = static_cast<Option>(i);
+        (isMediumOption(o) ? calculatedMedium_ : calculatedCombination_) = o;
+    }
     calculator_.Cmd1_Click();
 }
 

@@ -116,6 +116,10 @@ class Form1Model : private WindowPort {
     const FormValues& values() const { return form_; }
     const CalcState& calcState() const { return state_; }
     const NumberLocale& locale() const { return locale_; }
+    // The medium and combination selected when "Расчёт" was last clicked: the
+    // results in the output fields belong to them, whatever is selected now.
+    Option calculatedMedium() const { return calculatedMedium_; }
+    Option calculatedCombination() const { return calculatedCombination_; }
     int lastEvaluations() const { return calculator_.lastEvaluations(); }
 
     // What a view shows now; no boxes.
@@ -157,6 +161,8 @@ class Form1Model : private WindowPort {
     std::array<InputState, kInputFieldCount> inputs_{};
     std::array<std::string, kOutputFieldCount> outputs_{};
     std::function<void(const Form1Snapshot&)> changed_;
+    Option calculatedMedium_ = Option::OptVs1;
+    Option calculatedCombination_ = Option::OptPT;
 };
 
 }  // namespace steamcalc

@@ -154,18 +154,17 @@ HsChart computeHsChart() {
     }
 
     if (!sat.empty()) {
-        // Superheated region: right of the saturated-steam line and above the
-        // lowest isobar, closed along the top of the chart. The supercritical
-        // states above the critical point count with it.
+        // Superheated region: everything right of the saturated-steam line
+        // and above its lowest point (steam at the triple point, the least
+        // enthalpy steam has), out to the plot's right and top edges; the
+        // clip to the plot area cuts it there. The supercritical states
+        // above the critical point count with it.
         std::vector<ChartPoint> superheated;
-        superheated.push_back({sc.at(sat.back().vap).x, topLeft.y});
+        superheated.push_back({sc.at(sat.back().vap).x, topLeft.y - 50});
         for (auto it = sat.rbegin(); it != sat.rend(); ++it) superheated.push_back(sc.at(it->vap));
-        for (const MaybePoint& q : isobar(kLowestMpa, kMaxChartC, true)) {
-            if (q) superheated.push_back(sc.at(*q));
-        }
         const double beyond = bottomRight.x + 50;
         superheated.push_back({beyond, superheated.back().y});
-        superheated.push_back({beyond, topLeft.y});
+        superheated.push_back({beyond, topLeft.y - 50});
         chart.regions.push_back({ChartRegionKind::Superheated, kSuperheatedFill, superheated});
 
         // Wet-steam region: under the dome, up the water branch and down the

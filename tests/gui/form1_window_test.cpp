@@ -241,7 +241,7 @@ TEST_F(Form1WindowTest, EveryControlOfTheLayoutIsBuiltAsItDescribes) {
 
 TEST_F(Form1WindowTest, MenusCarryTheirNamesAndAccessKeys) {
     const QList<QAction*> top = window_->menuBar()->actions();
-    ASSERT_EQ(top.size(), 2);
+    ASSERT_EQ(top.size(), 4);
     struct MenuDef {
         const char* menu;
         const char* title;
@@ -249,8 +249,10 @@ TEST_F(Form1WindowTest, MenusCarryTheirNamesAndAccessKeys) {
         const char* itemText;
     };
     const MenuDef menus[] = {{"mnuFile", "&Файл", "mnuFileExit", "&Выход"},
+                             {"mnuEdit", "&Правка", "mnuEditCopy", "&Копировать результаты"},
+                             {"mnuCompare", "С&равнение", "mnuCompareIF97", "С &IAPWS-IF97…"},
                              {"mnuHelp", "&Справка", "mnuHelpAbout", "&О программе"}};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(menus[i].menu);
         QMenu* menu = top[i]->menu();
         ASSERT_NE(menu, nullptr);
@@ -763,6 +765,12 @@ INSTANTIATE_TEST_SUITE_P(
                      auto& e = static_cast<ExitTest&>(t);
                      e.find<QPushButton>("Cmd1")->setFocus(Qt::TabFocusReason);
                      e.press(Qt::Key_Escape);
+                 }},
+        ExitCase{"KeypadEnterOnExit",
+                 [](Form1WindowTest& t) {
+                     auto& e = static_cast<ExitTest&>(t);
+                     e.find<QPushButton>("CmdExit")->setFocus(Qt::TabFocusReason);
+                     e.press(Qt::Key_Enter, Qt::KeypadModifier);
                  }},
         ExitCase{"ExitButton",
                  [](Form1WindowTest& t) { static_cast<ExitTest&>(t).click("CmdExit"); }},

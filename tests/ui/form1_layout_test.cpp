@@ -133,11 +133,22 @@ TEST(Form1Layout, CaptionsWithAccessKeys) {
         EXPECT_EQ(layout::accessKey(c.caption), c.key);
     }
     // The menus as a page or a window shows them.
-    ASSERT_EQ(layout::menus().size(), 2u);
+    ASSERT_EQ(layout::menus().size(), 4u);
     EXPECT_EQ(layout::accessKey(layout::menus()[0].caption), "Ф");
     EXPECT_EQ(layout::menus()[0].items[0].command, layout::MenuCommand::Exit);
-    EXPECT_EQ(layout::accessKey(layout::menus()[1].items[0].caption), "О");
-    EXPECT_EQ(layout::menus()[1].items[0].command, layout::MenuCommand::About);
+    EXPECT_EQ(layout::accessKey(layout::menus()[3].items[0].caption), "О");
+    EXPECT_EQ(layout::menus()[3].items[0].command, layout::MenuCommand::About);
+    // The access keys of the menu bar are distinct, and so are those of the
+    // items within each menu.
+    std::set<std::string> barKeys;
+    for (const layout::Menu& m : layout::menus()) {
+        SCOPED_TRACE(m.name);
+        EXPECT_TRUE(barKeys.insert(layout::accessKey(m.caption)).second);
+        std::set<std::string> itemKeys;
+        for (const layout::MenuItem& item : m.items) {
+            EXPECT_TRUE(itemKeys.insert(layout::accessKey(item.caption)).second) << item.name;
+        }
+    }
 }
 
 TEST(Form1Layout, OutputLabelsInBothSpellings) {

@@ -35,6 +35,32 @@ QFont fontOf(const ChartText& text) {
     return font;
 }
 
+// The calculated state: a dashed tie line between its ends on the
+// saturation curve, each end a small open circle, and the state itself a
+// filled dot with a white rim, so that it shows on every colour of the chart.
+void paintMark(QPainter& painter, const QRectF& plotArea, const ChartMark& mark) {
+    painter.save();
+    painter.setClipRect(plotArea);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QColor ink(0, 0, 0);
+    if (mark.liquidEnd && mark.vapourEnd) {
+        QPen tie(ink, 1.2, Qt::DashLine);
+        painter.setPen(tie);
+        painter.drawLine(pointOf(mark.liquidEnd->onChart), pointOf(mark.vapourEnd->onChart));
+        painter.setPen(QPen(ink, 1.2));
+        painter.setBrush(Qt::white);
+        for (const MarkPoint* end : {&*mark.liquidEnd, &*mark.vapourEnd}) {
+            painter.drawEllipse(pointOf(end->onChart), 2.8, 2.8);
+        }
+    }
+    if (mark.state) {
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.setBrush(ink);
+        painter.drawEllipse(pointOf(mark.state->onChart), 4.0, 4.0);
+    }
+    painter.restore();
+}
+
 }  // namespace
 
 QImage renderHsChart() {
@@ -43,12 +69,20 @@ QImage renderHsChart() {
 
 QImage renderHsChart(const HsChart& chart) {
     QImage image(kChartWidth, kChartHeight, QImage::Format_RGB32);
-    image.fill(colorOf(chart.background));
     QPainter painter(&image);
+    paintHsChart(painter, chart);
+    painter.end();
+    return image;
+}
+
+void paintHsChart(QPainter& painter, const HsChart& chart, const ChartMark* mark) {
+    painter.save();
+    painter.fillRect(QRectF(0, 0, kChartWidth, kChartHeight), colorOf(chart.background));
     painter.setRenderHint(QPainter::Antialiasing, true);
     const HsChartScale& scale = chart.scale;
     const QRectF plotArea(pointOf(scale.plotTopLeft()), pointOf(scale.plotBottomRight()));
 
+    // Regions, curves and the mark stay inside the plot area.
     painter.save();
     painter.setClipRect(plotArea);
     painter.setPen(Qt::NoPen);
@@ -96,8 +130,49 @@ QImage renderHsChart(const HsChart& chart) {
     painter.setBrush(colorOf(chart.captionFill));
     painter.drawRect(box);
     painter.drawText(box, Qt::AlignCenter, caption);
-    painter.end();
-    return image;
+
+    if (mark != nullptr && !mark->empty()) paintMark(painter, plotArea, *mark);
+    painter.restore();
+}
+
+ChartView::ChartView(QWidget* parent) : QFrame(parent) {
+    // A dark line on all four sides: a sunken box keeps its shadow line
+    // inside the bottom and right edges, where a sunken panel would put its
+    // white highlight against the white chart.
+    setFrameStyle(QFrame::Box | QFrame::Sunken);
+    setLineWidth(1);
+    setMidLineWidth(0);
+}
+
+void ChartView::setPlainTexts(const QString& toolTip, const QString& accessibleName) {
+    plainToolTip_ = toolTip;
+    plainName_ = accessibleName;
+    setMark(mark_);
+}
+
+void ChartView::setMark(const ChartMark& mark) {
+    mark_ = mark;
+    if (mark_.empty()) {
+        setToolTip(plainToolTip_);
+        setAccessibleName(plainName_);
+        setAccessibleDescription(QString());
+    } else {
+        const QString said = QString::fromStdString(mark_.description);
+        setToolTip(said);
+        setAccessibleName(plainName_ + QStringLiteral(", ") + said);
+        setAccessibleDescription(said);
+    }
+    update();
+}
+
+void ChartView::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    painter.setClipRect(inside);
+    painter.translate(inside.left() + (inside.width() - kChartWidth) / 2.0,
+                      inside.top() + (inside.height() - kChartHeight) / 2.0);
+    paintHsChart(painter, hsChart(), &mark_);
 }
 
 }  // namespace steamcalc

@@ -1,10 +1,12 @@
 #include "ui/qt/form1_window.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -26,10 +28,14 @@
 #include <utility>
 #include <vector>
 
+#include "ui/comparison_rows.h"
 #include "ui/form1_layout.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/chart_picture.h"
+#include "ui/qt/comparison_window.h"
+#include "ui/qt/option_accessibility.h"
 #include "ui/qt/system_colors.h"
+#include "ui/result_text.h"
 
 namespace steamcalc {
 
@@ -153,6 +159,7 @@ Form1Window::Form1Window(NumberLocale locale, MessageSink* messages, QWidget* pa
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(fontFor(layout::FontRole::Window));
+    installOptionAccessibility();
 
     central_ = new QWidget(this);
     central_->setObjectName(qs(win.name) + QStringLiteral("Client"));
@@ -205,12 +212,19 @@ void Form1Window::buildMenus() {
         for (const layout::MenuItem& item : def.items) {
             QAction* action = menu->addAction(qs(item.caption));
             action->setObjectName(qs(item.name));
+            if (item.shortcut != nullptr) action->setShortcut(QKeySequence(qs(item.shortcut)));
             switch (item.command) {
                 case layout::MenuCommand::Exit:
                     connect(action, &QAction::triggered, this, &Form1Window::exitProgram);
                     break;
                 case layout::MenuCommand::About:
                     connect(action, &QAction::triggered, this, &Form1Window::aboutClicked);
+                    break;
+                case layout::MenuCommand::CopyResults:
+                    connect(action, &QAction::triggered, this, &Form1Window::copyResults);
+                    break;
+                case layout::MenuCommand::CompareWithIF97:
+                    connect(action, &QAction::triggered, this, &Form1Window::showComparison);
                     break;
             }
         }
@@ -231,17 +245,16 @@ void Form1Window::buildControls() {
         switch (def.kind) {
             case layout::ControlKind::Frame:
                 widget = new FrameBox(qs(def.caption), parent);
+                // Screen readers name a group by its own caption, not the
+                // outer frame's.
+                widget->setAccessibleName(qs(def.caption));
                 break;
-            case layout::ControlKind::Picture: {
-                // A stylised h-s chart, drawn once from the correlations.
-                auto* image = new QLabel(parent);
-                image->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-                image->setLineWidth(2);
-                image->setAlignment(Qt::AlignCenter);
-                image->setPixmap(QPixmap::fromImage(renderHsChart()));
-                widget = image;
+            case layout::ControlKind::Picture:
+                // The h-s chart, painted from the model's chart data with the
+                // mark of the calculated state.
+                chart_ = new ChartView(parent);
+                widget = chart_;
                 break;
-            }
             case layout::ControlKind::OptionButton: {
                 auto* button = new QRadioButton(qs(def.caption), parent);
                 // The model decides which button is selected: Qt must neither
@@ -322,6 +335,7 @@ void Form1Window::buildControls() {
             widget->setAutoFillBackground(true);
             backgrounds_.emplace_back(widget, *def.background);
         }
+        if (widget == chart_) chart_->setPlainTexts(chart_->toolTip(), chart_->accessibleName());
     }
     for (const auto& [label, fieldName] : buddies) {
         label->setBuddy(central_->findChild<QWidget*>(qs(fieldName)));
@@ -374,6 +388,12 @@ void Form1Window::refresh(const Form1Snapshot& shown) {
         // A result of 15 digits is wider than its field: the tooltip shows it whole.
         e->setToolTip(e->text());
     }
+    // The chart marks the state of the results shown while their mode is
+    // selected; a calculation or a change of mode moves or removes the mark.
+    if (chart_ != nullptr) {
+        const ChartMark mark = chartMark(model_, hsChart().scale);
+        if (mark.description != chart_->mark().description) chart_->setMark(mark);
+    }
 }
 
 int Form1Window::fieldIndex(QObject* watched) const {
@@ -391,10 +411,27 @@ bool Form1Window::eventFilter(QObject* watched, QEvent* event) {
                 dropPress_ = false;
                 return true;
             }
+            if (event->type() == QEvent::MouseButtonDblClick) {
+                // A double click takes the whole number; Qt's word selection
+                // would stop at the decimal separator or the exponent sign.
+                if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+                    edit->selectAll();
+                    return true;
+                }
+            }
             break;
         case QEvent::FocusIn: {
             const int i = fieldIndex(watched);
             if (i >= 0 && !closing_) model_.focusIn(static_cast<InputField>(i));
+            // Styles draw the focus mark only once the keyboard has moved the
+            // focus, and Qt forgets that when a window is activated. The
+            // start-up focus is where the keyboard starts, so it shows the
+            // mark from the first activation on; a mouse click hides the
+            // mark again until the next key moves the focus, as on any desktop.
+            if (startupMark_ && watched == options_[static_cast<int>(Option::OptVs1)]) {
+                startupMark_ = false;
+                setAttribute(Qt::WA_KeyboardFocusChange, true);
+            }
             break;
         }
         case QEvent::FocusOut: {
@@ -411,8 +448,16 @@ bool Form1Window::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::KeyPress: {
-            // Arrow keys move the selection within an option group.
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Enter or keypad Enter presses the focused push button, as Space
+            // does; elsewhere Enter starts nothing.
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (watched == cmd1_ || watched == cmdExit_) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (!key->isAutoRepeat()) static_cast<QPushButton*>(watched)->click();
+                return true;
+            }
+            // Arrow keys move the selection within an option group.
             int step = 0;
             if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left) step = -1;
             if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right) step = 1;
@@ -497,9 +542,29 @@ void Form1Window::inputLostFocus(InputField field, Qt::FocusReason reason, bool 
 }
 
 void Form1Window::calculateClicked() {
-    FlagScope busy(busy_);
-    model_.clickCalculate();
-    showQueuedBoxes();
+    {
+        FlagScope busy(busy_);
+        model_.clickCalculate();
+        showQueuedBoxes();
+    }
+    updateComparison();
+}
+
+void Form1Window::copyResults() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(clipboardText(model_)));
+}
+
+void Form1Window::showComparison() {
+    if (comparison_ == nullptr) comparison_ = new ComparisonWindow(this);
+    updateComparison();
+    comparison_->show();
+    comparison_->raise();
+    comparison_->activateWindow();
+}
+
+void Form1Window::updateComparison() {
+    // Only a calculation changes the results; the table follows each one.
+    if (comparison_ != nullptr) comparison_->showTable(comparisonTable(model_));
 }
 
 void Form1Window::aboutClicked() {

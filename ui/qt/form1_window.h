@@ -22,6 +22,9 @@ class QRadioButton;
 
 namespace steamcalc {
 
+class ChartView;
+class ComparisonWindow;
+
 class Form1Window : public QMainWindow {
     Q_OBJECT
 
@@ -34,6 +37,12 @@ class Form1Window : public QMainWindow {
     ~Form1Window() override;
 
     const Form1Model& model() const { return model_; }
+
+    // Edit > Copy results: the given values and results as tab-separated
+    // lines on the clipboard.
+    void copyResults();
+    // Comparison > With IAPWS-IF97: opens (or raises) the modeless window.
+    void showComparison();
 
   signals:
     // Emitted when the user ends the program (Esc, "Выход", File > Exit, the
@@ -74,6 +83,7 @@ class Form1Window : public QMainWindow {
     void inputLostFocus(InputField field, Qt::FocusReason reason, bool byUser);
     void calculateClicked();
     void aboutClicked();
+    void updateComparison();
     int fieldIndex(QObject* watched) const;
 
     MessageBoxSink boxes_;
@@ -88,6 +98,8 @@ class Form1Window : public QMainWindow {
     // Controls drawn on a background colour of their own, by role.
     std::vector<std::pair<QWidget*, ColorRole>> backgrounds_;
     QWidget* central_ = nullptr;
+    ComparisonWindow* comparison_ = nullptr;  // made when first opened
+    ChartView* chart_ = nullptr;
 
     // A model handler is running: focus changes that its message boxes cause
     // are no user's leaving of a field.
@@ -99,6 +111,8 @@ class Form1Window : public QMainWindow {
     // A mouse press moved the focus out of a field whose handler then showed a
     // box; the user's release went to the box, so the press is dropped.
     bool dropPress_ = false;
+    // The start-up focus has not yet been shown with its focus mark.
+    bool startupMark_ = true;
 };
 
 }  // namespace steamcalc
