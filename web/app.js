@@ -99,10 +99,11 @@
     // The caption box is sized to its text once the picture is in the page.
     const captionGroup = svg('g', {});
     root.append(captionGroup);
+    const tie = svg('line', {class: 'marker', visibility: 'hidden', id: 'Image1-tie'});
     const marker = svg('circle', {r: 3.5, class: 'marker', visibility: 'hidden',
       id: 'Image1-marker'});
-    root.append(marker);
-    return {root, marker, placeCaption() {
+    root.append(tie, marker);
+    return {root, marker, tie, placeCaption() {
       const f = ch.captionFont;
       const font = `${f.italic ? 'italic ' : ''}${f.pixelSize}px ` +
         f.families.map((n) => `"${n}"`).concat('sans-serif').join(', ');
@@ -147,7 +148,7 @@
     const containers = {};
     const controls = {};  // name -> the element that has the control's id
     const optionLabels = {};
-    let chart = null;
+    let chart = null, pictureTip = '', pictureLabel = '';
 
     // ---- Controls, each placed in its frame (or the client area).
     for (const c of L.controls) {
@@ -164,6 +165,8 @@
           target = box;
           break;
         case 'picture': {
+          pictureTip = c.toolTip;
+          pictureLabel = c.accessibleName || c.toolTip;
           const ch = module.chart();
           chart = chartPicture(ch, c.accessibleName || c.toolTip);
           box = el('div', {className: 'ctl picture', id: c.name, title: c.toolTip});
@@ -221,7 +224,9 @@
     // ---- Menus.
     const menuButtons = [];
     let openMenu = null, focusBeforeMenu = null;
-    const commands = {exit: exitProgram, about: () => act(() => model.showAbout())};
+    const commands = {exit: exitProgram, about: () => act(() => model.showAbout()),
+      copy: copyResults, compare: showComparison};
+    const shortcuts = [];
     for (const m of L.menus) {
       const button = el('button', {type: 'button', id: m.name, tabIndex: -1},
         ...captionNodes(m.text, m.accessKey));
@@ -235,6 +240,11 @@
         const b = el('button', {type: 'button', id: it.name, tabIndex: -1},
           ...captionNodes(it.text, it.accessKey));
         b.setAttribute('role', 'menuitem');
+        if (it.shortcut) {
+          b.append(el('span', {className: 'shortcut'}, it.shortcut));
+          b.setAttribute('aria-keyshortcuts', it.shortcut.replace(/\+/g, '+'));
+          shortcuts.push({keys: it.shortcut.toLowerCase().split('+'), command: it.command});
+        }
         b.addEventListener('click', () => { closeMenu(); commands[it.command](); });
         popup.append(b);
         return {button: b, key: it.accessKey.toLowerCase(), command: it.command};
@@ -357,6 +367,55 @@
     controls.Cmd1.addEventListener('click', () => act(() => model.clickCalculate()));
     controls.CmdExit.addEventListener('click', exitProgram);
 
+    // The given values and results as the window copies them, through the
+    // browser's clipboard (a selected hidden text where the asynchronous
+    // clipboard is not available, as on some file:// pages).
+    function copyResults() {
+      const text = model.clipboardText();
+      const fallback = () => {
+        const area = el('textarea', {value: text});
+        area.style.position = 'fixed';
+        area.style.opacity = '0';
+        const back = document.activeElement;
+        suspended = true;
+        document.body.append(area);
+        area.select();
+        document.execCommand('copy');
+        area.remove();
+        if (back) back.focus();
+        suspended = false;
+      };
+      if (navigator.clipboard && window.isSecureContext) {
+        navigator.clipboard.writeText(text).catch(fallback);
+      } else {
+        fallback();
+      }
+    }
+
+    // The comparison with IAPWS-IF97 in a window of its own inside the page;
+    // it follows the results while it is open.
+    const comparisonBox = document.getElementById('FormCompare');
+    document.getElementById('CmdClose').addEventListener('click', () => comparisonBox.close());
+    function showComparison() {
+      const t = model.comparison();
+      const state = document.getElementById('LabelState');
+      const note = document.getElementById('LabelNote');
+      const body = document.querySelector('#GridCompare tbody');
+      body.replaceChildren();
+      if (!t.available) {
+        state.textContent = t.note;
+        note.textContent = '';
+      } else {
+        state.textContent = 'Состояние по IAPWS-IF97: ' + t.state + '; ' + t.region + '.';
+        note.textContent = t.phaseNote;
+        for (const r of t.rows) {
+          body.append(el('tr', {}, ...[r.name, r.unit, r.shown, r.reference, r.deviation,
+            r.relative].map((text) => el('td', {title: text}, text))));
+        }
+      }
+      if (!comparisonBox.open) comparisonBox.show();
+    }
+
     // Ending the program: a page opened by a script closes; any other page
     // starts afresh, as the program does when it is started again.
     function exitProgram() {
@@ -400,6 +459,16 @@
         controls.CmdExit.click();
         return;
       }
+      for (const sc of shortcuts) {
+        const key = sc.keys[sc.keys.length - 1];
+        if (e.ctrlKey === sc.keys.includes('ctrl') && e.shiftKey === sc.keys.includes('shift') &&
+            e.altKey === sc.keys.includes('alt') &&
+            (e.key.toLowerCase() === key || e.code === 'Key' + key.toUpperCase())) {
+          e.preventDefault();
+          commands[sc.command]();
+          return;
+        }
+      }
       if (e.altKey && !e.ctrlKey) {
         const hit = menuButtons.find((m) => m.key === keyOf(e));
         if (hit) {
@@ -431,14 +500,26 @@
         e.value = text;
         e.title = text;  // the whole value, however narrow the field
       }
-      const p = model.marker();
+      const m = model.marker();
       if (chart) {
-        chart.marker.setAttribute('visibility', p ? 'visible' : 'hidden');
-        if (p) {
-          chart.marker.setAttribute('cx', p.x);
-          chart.marker.setAttribute('cy', p.y);
+        chart.marker.setAttribute('visibility', m.state ? 'visible' : 'hidden');
+        if (m.state) {
+          chart.marker.setAttribute('cx', m.state.x);
+          chart.marker.setAttribute('cy', m.state.y);
         }
+        const tie = m.liquidEnd && m.vapourEnd;
+        chart.tie.setAttribute('visibility', tie ? 'visible' : 'hidden');
+        if (tie) {
+          chart.tie.setAttribute('x1', m.liquidEnd.x);
+          chart.tie.setAttribute('y1', m.liquidEnd.y);
+          chart.tie.setAttribute('x2', m.vapourEnd.x);
+          chart.tie.setAttribute('y2', m.vapourEnd.y);
+        }
+        const picture = controls.Image1;
+        picture.title = m.description || pictureTip;
+        chart.root.setAttribute('aria-label', m.description || pictureLabel);
       }
+      if (comparisonBox.open) showComparison();
     }
 
     document.getElementById('loading').remove();

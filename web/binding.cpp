@@ -15,10 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/numtext.h"
-#include "comparison/compare.h"
+#include "ui/chart_marker.h"
+#include "ui/comparison_rows.h"
 #include "ui/form1_model.h"
 #include "ui/hs_chart.h"
+#include "ui/result_text.h"
 
 namespace steamcalc::web {
 
@@ -156,56 +157,56 @@ class WebWindow {
         return "";
     }
 
-    // The shown values against IAPWS-IF97 at the same state, as
-    // steamcalc-cli --reference gives them: {available, note, rows: [{field,
-    // shown, if97, abs, rel}]}; rel is NaN where a relative deviation says
-    // nothing.
+    // The comparison table of the results shown with IAPWS-IF97, as the
+    // desktop's comparison window shows it: {available, note, state, region,
+    // phaseNote, rows: [{field, name, unit, shown, reference, deviation,
+    // relative}]}.
     val comparison() const {
-        Option medium = Option::OptVs1, combination = Option::OptPT;
-        for (const OptionName& o : kOptions) {
-            if (!model_.option(o.option).selected) continue;
-            const bool isMedium = o.option == Option::OptVs1 || o.option == Option::OptVs2 ||
-                                  o.option == Option::OptVs3;
-            (isMedium ? medium : combination) = o.option;
-        }
-        accuracy::OutputTexts texts;
-        for (int i = 0; i < kOutputFieldCount; ++i) {
-            texts[i] = model_.output(static_cast<OutputField>(i));
-        }
-        const accuracy::Comparison c =
-            accuracy::compare(medium, combination, texts, model_.locale());
+        const ComparisonTable t = comparisonTable(model_);
         val rows = val::array();
-        for (const accuracy::FieldDeviation& d : c.fields) {
+        for (const ComparisonRow& r : t.rows) {
             val v = val::object();
             for (const OutputName& o : kOutputs) {
-                if (o.field == d.field) v.set("field", std::string(o.name));
+                if (o.field == r.field) v.set("field", std::string(o.name));
             }
-            v.set("shown", d.shown);
-            v.set("if97", d.if97);
-            v.set("abs", d.abs);
-            v.set("rel", d.rel);
+            v.set("name", r.name);
+            v.set("unit", r.unit);
+            v.set("shown", r.shown);
+            v.set("reference", r.reference);
+            v.set("deviation", r.deviation);
+            v.set("relative", r.relative);
             rows.call<void>("push", v);
         }
         val result = val::object();
-        result.set("available", c.available);
-        result.set("note", c.note);
+        result.set("available", t.available);
+        result.set("note", t.note);
+        result.set("state", t.state);
+        result.set("region", t.region);
+        result.set("phaseNote", t.phaseNote);
         result.set("rows", rows);
         return result;
     }
 
-    // Where the shown state (its s and h, as the output fields show them)
-    // stands on the chart, in picture pixels: {x, y}; null when no state is
-    // shown or it lies outside the chart.
+    // The given values and results as the window copies them.
+    std::string clipboardText() const { return steamcalc::clipboardText(model_); }
+
+    // The chart's mark of the results shown, in picture pixels: {state,
+    // liquidEnd, vapourEnd: {x, y} or null, description}.
     val marker() const {
-        const ParsedFloat64 s = parseFloat64(model_.output(OutputField::TxtSout), model_.locale());
-        const ParsedFloat64 h = parseFloat64(model_.output(OutputField::TxtHout), model_.locale());
-        if (s.status != ParseStatus::Ok || h.status != ParseStatus::Ok) return val::null();
-        const ChartPoint p = hsChart().scale.at({s.value, h.value});
-        if (!hsChart().scale.inPlot(p)) return val::null();
-        val v = val::object();
-        v.set("x", p.x);
-        v.set("y", p.y);
-        return v;
+        const ChartMark m = chartMark(model_, hsChart().scale);
+        const auto point = [](const std::optional<MarkPoint>& p) {
+            if (!p) return val::null();
+            val v = val::object();
+            v.set("x", p->onChart.x);
+            v.set("y", p->onChart.y);
+            return v;
+        };
+        val result = val::object();
+        result.set("state", point(m.state));
+        result.set("liquidEnd", point(m.liquidEnd));
+        result.set("vapourEnd", point(m.vapourEnd));
+        result.set("description", m.description);
+        return result;
     }
 
   private:
@@ -228,6 +229,7 @@ EMSCRIPTEN_BINDINGS(steamcalc) {
         .function("arrowKey", &WebWindow::arrowKey)
         .function("marker", &WebWindow::marker)
         .function("comparison", &WebWindow::comparison)
+        .function("clipboardText", &WebWindow::clipboardText)
         .class_function("aboutText", &WebWindow::aboutText);
 }
 

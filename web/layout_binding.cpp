@@ -39,6 +39,20 @@ const char* kindName(layout::ControlKind kind) {
     return "";
 }
 
+const char* commandName(layout::MenuCommand command) {
+    switch (command) {
+        case layout::MenuCommand::Exit:
+            return "exit";
+        case layout::MenuCommand::About:
+            return "about";
+        case layout::MenuCommand::CopyResults:
+            return "copy";
+        case layout::MenuCommand::CompareWithIF97:
+            return "compare";
+    }
+    return "";
+}
+
 val rect(const layout::Rect& r) {
     val v = val::object();
     v.set("x", r.x);
@@ -141,8 +155,9 @@ val windowLayout() {
         for (const layout::MenuItem& item : m.items) {
             val v = caption(item.caption);
             v.set("name", std::string(item.name));
-            v.set("command",
-                  std::string(item.command == layout::MenuCommand::Exit ? "exit" : "about"));
+            v.set("command", std::string(commandName(item.command)));
+            v.set("shortcut",
+                  item.shortcut != nullptr ? val(std::string(item.shortcut)) : val::null());
             items.call<void>("push", v);
         }
         val v = caption(m.caption);

@@ -172,6 +172,64 @@ class Page(unittest.TestCase):
                     self.assertEqual(field in self.offered['superheated'][given],
                                      self.el(name).is_enabled(), name)
 
+    def calculate_pt(self, p, t):
+        self.el('TxtPin').click()
+        self.keys(p)
+        self.el('TxtTin').click()
+        self.keys(t)
+        self.el('Cmd1').click()
+        self.assertEqual([], self.close_boxes())
+
+    def test_copying_the_results(self):
+        """Ctrl+Shift+C copies one line "name, TAB, value, TAB, unit" for each
+        given value and each result shown, the values as the fields show them."""
+        self.open(',')
+        self.calculate_pt('1', '200')
+        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys(
+            'c').key_up(Keys.SHIFT).key_up(Keys.CONTROL).perform()
+        self.driver.execute_script(
+            "const a = document.createElement('textarea'); a.id = 'paste-here';"
+            "document.body.append(a); a.focus();")
+        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys('v').key_up(
+            Keys.CONTROL).perform()
+        text = self.driver.execute_script(
+            "const a = document.getElementById('paste-here'); const t = a.value; a.remove();"
+            "return t;")
+        shown = ([self.el(n).get_attribute('value') for n in ('TxtPin', 'TxtTin')] +
+                 [v for v in self.outputs().values() if v])
+        lines = text.splitlines()
+        self.assertEqual(len(shown), len(lines), text)
+        for line in lines:
+            self.assertEqual(3, len(line.split('\t')), line)
+        self.assertEqual(sorted(shown), sorted(line.split('\t')[1] for line in lines))
+
+    def test_comparison_table_against_the_cli_reference(self):
+        self.open('.')
+        self.calculate_pt('1', '200')
+        self.el('mnuCompare').click()
+        self.el('mnuCompareIF97').click()
+        self.assertTrue(self.el('FormCompare').is_displayed())
+        rows = self.driver.execute_script(
+            "return [...document.querySelectorAll('#GridCompare tbody tr')].map("
+            "(tr) => [...tr.children].map((td) => td.textContent));")
+        run = subprocess.run([ARGS.cli, '--json', '--reference', '--medium', 'superheated',
+                              '--given', 'PT', '--P=1', '--T=200', '--locale', 'C'],
+                             capture_output=True, text=True, check=True)
+        doc = json.loads(run.stdout)
+        compared = {k: v for k, v in doc['reference'].items()
+                    if isinstance(v, dict) and 'if97' in v}
+        self.assertEqual(len(compared), len(rows))
+        by_shown = {doc['fields'][k]: v for k, v in compared.items()}
+        for name, unit, shown, if97, deviation, relative in rows:
+            with self.subTest(name=name):
+                self.assertIn(shown, by_shown)
+                want = by_shown[shown]
+                self.assertAlmostEqual(want['if97'], float(if97), delta=abs(want['if97']) * 1e-6)
+                self.assertAlmostEqual(want['abs'], float(deviation),
+                                       delta=abs(want['abs']) * 1e-2)
+        self.el('CmdClose').click()
+        self.assertFalse(self.el('FormCompare').is_displayed())
+
     def test_served_by_a_static_web_server(self):
         server = subprocess.Popen([sys.executable, '-u', '-m', 'http.server', '0', '--bind',
                                    '127.0.0.1', '--directory', ARGS.site],
