@@ -26,26 +26,6 @@ Axis makeAxis(InputField field, std::vector<double> values) {
     return a;
 }
 
-class RecordingSink : public MessageSink {
-  public:
-    std::vector<Message> shown;
-    void showMessage(const Message& m) override { shown.push_back(m); }
-};
-
-const char* fieldName(InputField f) {
-    switch (f) {
-        case InputField::TxtPin:
-            return "P";
-        case InputField::TxtTin:
-            return "T";
-        case InputField::TxtHin:
-            return "h";
-        case InputField::TxtXin:
-            break;
-    }
-    return "X";
-}
-
 const char* fieldUnit(InputField f) {
     switch (f) {
         case InputField::TxtPin:
@@ -97,23 +77,17 @@ int Survey::count(bool Sample::*flag) const {
 WindowRun runInWindow(Option medium, Option combination,
                       const std::vector<std::pair<InputField, std::string>>& typed,
                       const NumberLocale& locale) {
-    RecordingSink sink;
-    Form1Model model(sink, locale);
-    model.load();
-    model.clickOption(medium);
-    model.clickOption(combination);
-    for (const auto& [field, text] : typed) {
-        model.setInputText(field, text);
-        model.lostFocus(field);
-    }
-    sink.shown.clear();  // range warnings while typing are no refusal
-    model.clickCalculate();
+    SessionRequest request;
+    request.medium = *mediumOf(medium);
+    request.given = *givenOf(combination);
+    for (const auto& [field, text] : typed) request.text(field) = text;
+    SessionResult result = runInFreshWindow(request, locale);
     WindowRun run;
-    for (int i = 0; i < kOutputFieldCount; ++i) {
-        run.outputs[i] = model.output(static_cast<OutputField>(i));
-    }
-    run.refused = std::any_of(sink.shown.begin(), sink.shown.end(),
-                              [](const Message& m) { return m.icon == MessageIcon::Stop; });
+    run.outputs = std::move(result.outputs);
+    run.outcome = std::move(result.outcome);
+    // Range warnings while typing are no refusal; a stop box from the
+    // calculation is.
+    run.refused = run.outcome.box.has_value();
     return run;
 }
 
@@ -179,8 +153,7 @@ Example runExample(Option medium, Option combination,
     Sample& s = e.sample;
     s.atShown = none();
     s.atTyped = none();
-    s.shown = !run.refused && std::any_of(run.outputs.begin(), run.outputs.end(),
-                                          [](const std::string& t) { return !t.empty(); });
+    s.shown = run.outcome.shown();
     if (!s.shown) return e;
     s.atShown = deviationsOf(medium, combination, run.outputs, &s.otherPhase);
     s.atTyped = deviationsOf(medium, combination, withTypedState(run.outputs, typed), nullptr);

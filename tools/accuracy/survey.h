@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "calc/calc_outcome.h"
 #include "calc/window_port.h"
 #include "comparison/compare.h"
 #include "ui/form1_model.h"
+#include "ui/session.h"
 
 namespace steamcalc::accuracy {
 
@@ -81,9 +83,10 @@ struct Survey {
 };
 
 // The texts of a calculation made as in a fresh window: the thirteen output
-// texts, and whether a stop box refused it.
+// texts, what the calculation came to, and whether it ended with a stop box.
 struct WindowRun {
     OutputTexts outputs;
+    CalcOutcome outcome;
     bool refused = false;
 };
 WindowRun runInWindow(Option medium, Option combination,
