@@ -191,6 +191,7 @@ SessionResult Session::run(const SessionRequest& request) {
         result.outcome = *notAccepted;
     } else {
         model_.clickCalculate();
+        result.calculated = true;
         result.calculationBoxes = takeBoxes();
         result.outcome = model_.lastOutcome();
     }

@@ -90,6 +90,10 @@ struct SessionResult {
     // What "Расчёт" came to, or TextNotAccepted naming the first field that
     // did not take its text (with the box it showed) when it was not pressed.
     CalcOutcome outcome;
+    // Whether "Расчёт" was pressed: every field took its text. (The
+    // calculation itself can also end in TextNotAccepted, when it reads a
+    // field's text that does not convert.)
+    bool calculated = false;
     FormValues valuesAtCalculate;  // the form values once every field was left
 
     // Every box of the run, in the order shown.

@@ -2,6 +2,8 @@
 // WebWindow, forwards each user event to it by the control's name and redraws
 // from state(); message boxes are queued here and handed out by takeMessages(),
 // so that the page shows them one after the other as in-page dialogs.
+// runSession() runs a request through the scripted session that the
+// command-line tool uses, for the differential tests against it.
 //
 // Nothing here decides anything about the calculation or the window's rules:
 // it only translates names and copies the model's state into JavaScript values.
@@ -20,6 +22,7 @@
 #include "ui/form1_model.h"
 #include "ui/hs_chart.h"
 #include "ui/result_text.h"
+#include "ui/session.h"
 
 namespace steamcalc::web {
 
@@ -84,6 +87,48 @@ NumberLocale localeFor(const std::string& decimal) {
     return NumberLocale{decimal[0]};
 }
 
+val messageList(const std::vector<Message>& messages) {
+    val list = val::array();
+    for (const Message& m : messages) {
+        val v = val::object();
+        v.set("title", m.title);
+        v.set("text", m.text);
+        v.set("icon", static_cast<int>(m.icon));
+        list.call<void>("push", v);
+    }
+    return list;
+}
+
+// One request through the scripted session that steamcalc-cli and its batch
+// run, in a fresh window: texts is {P: "1", T: "200"} (a missing key leaves
+// the field alone). Returns {outputs: {TxtPout: ...}, messages: [...],
+// calculated: whether "Расчёт" was pressed, notAccepted: the short name of
+// the first field that did not take its text, or ""}.
+val runSession(const std::string& decimal, const std::string& medium, const std::string& given,
+               const val& texts) {
+    SessionRequest request;
+    const std::optional<Medium> m = mediumFromName(medium);
+    const std::optional<Given> g = givenFromName(given);
+    if (!m || !g) throw std::invalid_argument("no medium or combination " + medium + "/" + given);
+    request.medium = *m;
+    request.given = *g;
+    for (const InputName& i : kInputs) {
+        const val text = texts[std::string(fieldName(i.field))];
+        if (!text.isUndefined()) request.text(i.field) = text.as<std::string>();
+    }
+    const SessionResult run = runInFreshWindow(request, localeFor(decimal));
+    val outputs = val::object();
+    for (const OutputName& o : kOutputs) outputs.set(o.name, run.output(o.field));
+    val result = val::object();
+    result.set("outputs", outputs);
+    result.set("messages", messageList(run.boxes()));
+    result.set("calculated", run.calculated);
+    result.set("notAccepted", !run.calculated && run.outcome.field
+                                  ? std::string(fieldName(*run.outcome.field))
+                                  : std::string());
+    return result;
+}
+
 }  // namespace
 
 class WebWindow {
@@ -132,14 +177,7 @@ class WebWindow {
     // The boxes shown since the last call, in order: [{title, text, icon}];
     // icon is the box style value (16 stop, 64 information).
     val takeMessages() {
-        val list = val::array();
-        for (const Message& m : sink_.queued) {
-            val v = val::object();
-            v.set("title", m.title);
-            v.set("text", m.text);
-            v.set("icon", static_cast<int>(m.icon));
-            list.call<void>("push", v);
-        }
+        val list = messageList(sink_.queued);
         sink_.queued.clear();
         return list;
     }
@@ -231,6 +269,7 @@ EMSCRIPTEN_BINDINGS(steamcalc) {
         .function("comparison", &WebWindow::comparison)
         .function("clipboardText", &WebWindow::clipboardText)
         .class_function("aboutText", &WebWindow::aboutText);
+    emscripten::function("runSession", &runSession);
 }
 
 }  // namespace steamcalc::web

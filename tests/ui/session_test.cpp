@@ -55,6 +55,7 @@ TEST_P(SessionRunTest, ReportsWhatTheWindowShowsAndWhatItCameTo) {
     const SessionResult r = runInFreshWindow(c.request, kPoint);
     EXPECT_EQ(r.outcome.kind, c.kind);
     EXPECT_EQ(r.outcome.field, c.field);
+    EXPECT_EQ(r.calculated, c.kind != Kind::TextNotAccepted);
     EXPECT_EQ(r.inputBoxes, c.inputBoxes);
     EXPECT_EQ(r.calculationBoxes, c.calculationBoxes);
     // The outcome's box is the one the run ended with: the calculation's, or

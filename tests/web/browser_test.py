@@ -130,11 +130,28 @@ class Page(unittest.TestCase):
             self.keys(Keys.ENTER)
         return shown
 
-    def expect_like_cli(self, medium, given, texts, sep, shown):
+    def session(self, medium, given, texts, sep):
+        """The same request through the scripted session that steamcalc-cli
+        runs, in the page's own WebAssembly module: {calculated, notAccepted,
+        outputs, messages}."""
+        return self.driver.execute_async_script(RUN_SESSION, sep, medium, given, texts)
+
+    def expect_like_cli(self, medium, given, texts, sep, shown, before_calculate=None):
+        """The page shows what steamcalc-cli shows. When a field did not take
+        its text, the command-line tool stops before «Расчёт» while the page,
+        like the desktop window, still calculates with the field's previous
+        value: then only the boxes shown while the fields were left
+        (shown[:before_calculate]) are compared. Returns the session's run."""
         _, want = cli(medium, given, texts, sep)
-        self.assertEqual(want['fields'], self.outputs())
-        self.assertEqual([[m['title'], m['text'], m['icon']] for m in want['messages']],
-                         [list(b) for b in shown])
+        want_boxes = [[m['title'], m['text'], m['icon']] for m in want['messages']]
+        run = self.session(medium, given, texts, sep)
+        if run['calculated']:
+            self.assertEqual(want['fields'], self.outputs())
+            self.assertEqual(want_boxes, [list(b) for b in shown])
+        else:
+            self.assertIsNotNone(before_calculate, f'{run["notAccepted"]} did not take its text')
+            self.assertEqual(want_boxes, [list(b) for b in shown[:before_calculate]])
+        return run
 
     # ---- tests
 
@@ -284,7 +301,7 @@ class Page(unittest.TestCase):
             ('water', 'PT', {'P': 'abc'}, 'TxtPin'),              # not a number
             ('saturated', 'PX', {'P': '1', 'X': '1,5'}, 'TxtXin'),
         ]
-        for medium, given, texts, _ in cases:
+        for medium, given, texts, box_from in cases:
             with self.subTest(medium=medium, given=given, texts=texts):
                 self.open(',')
                 self.el(MEDIA[medium]).click()
@@ -300,10 +317,16 @@ class Page(unittest.TestCase):
                     self.keys(text)
                 self.el('Label18').click()
                 shown += self.close_boxes()
+                before_calculate = len(shown)
                 self.el('Cmd1').click()
                 shown += self.close_boxes()
                 self.assertTrue(shown, 'a box was shown')
-                self.expect_like_cli(medium, given, texts, ',', shown)
+                run = self.expect_like_cli(medium, given, texts, ',', shown, before_calculate)
+                # Only the text that is no number keeps the session from
+                # pressing «Расчёт»; warnings and refusals do not.
+                self.assertEqual(texts.get('P') == 'abc', not run['calculated'])
+                if not run['calculated']:
+                    self.assertEqual(box_from, FIELDS[run['notAccepted']])
 
     def test_focus_comes_back_after_a_box(self):
         self.open(',')
@@ -380,6 +403,7 @@ class Page(unittest.TestCase):
         button, close each box), against steamcalc-cli --json."""
         rng = random.Random(ARGS.seed)
         failures = []
+        not_calculated = 0
         for sep in (',', '.'):
             self.open(sep)
             for n in range(ARGS.random // 2):
@@ -394,9 +418,18 @@ class Page(unittest.TestCase):
                                                        arguments_done())
                 _, want = cli(medium, given, texts, sep)
                 want_boxes = [[m['title'], m['text'], m['icon']] for m in want['messages']]
-                if got['outputs'] != want['fields'] or got['boxes'] != want_boxes:
+                if self.session(medium, given, texts, sep)['calculated']:
+                    same = got['outputs'] == want['fields'] and got['boxes'] == want_boxes
+                else:
+                    # A field kept its previous value: the command-line tool
+                    # stops after leaving the fields, the page calculates.
+                    not_calculated += 1
+                    same = got['boxes'][:got['beforeCalculate']] == want_boxes
+                if not same:
                     failures.append((medium, given, texts, sep, got, want))
         self.assertEqual([], failures[:5], f'{len(failures)} requests differ')
+        print(f'{ARGS.random} random requests, {not_calculated} with a field that did not '
+              'take its text', file=sys.stderr)
 
 
 def arguments_done():
@@ -433,12 +466,21 @@ async function closeBoxes() {
     document.getElementById('Cmd1').focus();  // leaving the field
     await closeBoxes();
   }
+  const beforeCalculate = boxes.length;
   document.getElementById('Cmd1').click();
   await closeBoxes();
   const result = {};
   for (const [key, id] of Object.entries(outputs)) result[key] = document.getElementById(id).value;
-  done({outputs: result, boxes});
+  done({outputs: result, boxes, beforeCalculate});
 })();
+'''
+
+# Runs in the page: one request through the scripted session of a second
+# instance of the page's WebAssembly module (the page's window is untouched).
+RUN_SESSION = '''
+const [sep, medium, given, texts, done] = arguments;
+if (!window.steamcalcSession) window.steamcalcSession = createSteamcalc();
+window.steamcalcSession.then((m) => done(m.runSession(sep, medium, given, texts)));
 '''
 
 SPAN = {'P': (-1, 35), 'T': (-20, 900), 'h': (-200, 4600), 'X': (-0.3, 1.3)}

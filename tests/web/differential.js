@@ -1,6 +1,8 @@
-// Differential run of the WebAssembly window model under Node against the
-// native steamcalc-cli --batch on the same random table: every output text and
-// every message box must be the same.
+// Differential run of the WebAssembly build under Node against the native
+// steamcalc-cli --batch on the same random table: both run each request
+// through the same scripted session (type each value, leave its field, press
+// the calculate button when every field took its text), and every output text
+// and every message box must be the same.
 //
 // The native program runs twice. On x86-64 the C library picks, per CPU, a
 // variant of exp, log and pow that uses fused multiply-add; its last bit can
@@ -85,11 +87,13 @@ async function main() {
   });
   const started = process.hrtime.bigint();
   let differences = 0, fmaDifferences = 0, withResults = 0, withBoxes = 0, stops = 0;
+  let notCalculated = 0;
   requests.forEach((req, i) => {
     const got = runOnModel(module, req);
     if (Object.values(got.outputs).some((t) => t !== '')) ++withResults;
     if (got.messages.length > 0) ++withBoxes;
     if (got.messages.some((m) => m.icon === 16)) ++stops;
+    if (!got.calculated) ++notCalculated;
     const a1 = canonical(got), b1 = canonical(expected[i]), c1 = canonical(cpuVariant[i]);
     if (a1 !== b1) {
       if (++differences <= 10) {
@@ -107,7 +111,8 @@ async function main() {
   const ms = Number(process.hrtime.bigint() - started) / 1e6;
   fs.rmSync(dir, {recursive: true, force: true});
   console.log(`${requests.length} requests (seed ${a.seed}): ${withResults} with results, ` +
-    `${withBoxes} with message boxes, ${stops} with a stop box; ` +
+    `${withBoxes} with message boxes, ${stops} with a stop box, ` +
+    `${notCalculated} not calculated (a field did not take its text); ` +
     `${differences} differences (${fmaDifferences} against the fused multiply-add variant ` +
     `of the C library on this CPU); WebAssembly ${(ms / requests.length).toFixed(3)} ms per request`);
   process.exit(differences === 0 ? 0 : 1);

@@ -104,23 +104,11 @@ function generate(module, count, seed) {
   return requests;
 }
 
-// Runs a request on a fresh window model as a user would: choose the medium
-// and the combination, type each value and leave its field, press the
-// calculate button. Returns {outputs: {TxtPout: ...}, messages: [...]}.
+// Runs a request through the WebAssembly build of the scripted session that
+// steamcalc-cli uses, in a fresh window: {outputs: {TxtPout: ...}, messages:
+// [...], ...} (see runSession in web/binding.cpp).
 function runOnModel(module, req) {
-  const w = new module.WebWindow(req.sep);
-  w.load();
-  w.clickOption(MEDIA.find(([m]) => m === req.medium)[1]);
-  w.clickOption(COMBINATIONS.find(([g]) => g === req.given)[1]);
-  for (const [name, id] of FIELDS) {
-    if (req.texts[name] === undefined) continue;
-    w.setInputText(id, req.texts[name]);
-    w.lostFocus(id);
-  }
-  w.clickCalculate();
-  const result = {outputs: w.state().outputs, messages: w.takeMessages()};
-  w.delete();
-  return result;
+  return module.runSession(req.sep, req.medium, req.given, req.texts);
 }
 
 // The JSON keys of steamcalc-cli for the output fields.
