@@ -10,6 +10,7 @@
 #include "cli/batch_command.h"
 #include "cli/reference.h"
 #include "cli/single_run.h"
+#include "steamcalc_version.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
         "into the calculator window's fields and presses \"Расчёт\", then prints every message "
         "box shown and the thirteen output fields.",
         kProgram};
+    app.set_version_flag("--version",
+                         std::string(kProgram) + " " STEAMCALC_VERSION "\n" STEAMCALC_COPYRIGHT,
+                         "print the version and exit");
     app.footer(
         "Exit status: 0 results shown, 1 the calculation refused the input (no results), "
         "2 usage error, 3 internal error. For a table of states: steamcalc-cli --batch FILE|- "

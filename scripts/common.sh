@@ -8,10 +8,11 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   libcli11-dev nlohmann-json3-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev valgrind
+  help2man dpkg-dev file lintian appstream desktop-file-utils
 )
 
 as_root() {

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#ifndef STEAMCALC_VERSION
-#define STEAMCALC_VERSION "unknown"
-#endif
+#include "steamcalc_version.h"
 
 namespace steamcalc {
 
