@@ -1,12 +1,13 @@
 #pragma once
 // steamcalc-cli --reference: the IAPWS-IF97 values of the state the window
 // shows and the deviation of each shown value, absolute and relative. The
-// comparison itself is the one of the accuracy survey (tools/accuracy).
+// comparison itself is the library in comparison/, shared with the accuracy
+// survey.
 
 #include <string>
 
 #include "cli/single_run.h"
-#include "tools/accuracy/compare.h"
+#include "comparison/compare.h"
 
 namespace steamcalc::cli {
 

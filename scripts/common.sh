@@ -1,27 +1,36 @@
-# Shared by scripts/run, scripts/test and scripts/fuzz: install what is missing, configure, build.
+# Shared by scripts/run, scripts/test and scripts/fuzz: install what is missing,
+# configure and build with a preset of CMakePresets.json.
 # shellcheck shell=bash
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Debian/Ubuntu packages the project needs to build, test and run.
-PACKAGES=(
+# Debian/Ubuntu packages. The window needs only the first list (scripts/run);
+# the command-line program, the tests, the benchmarks, the sanitizer and fuzz
+# builds, the format check and the Debian package (icon files, manual pages,
+# dependencies, lintian and the desktop validators) need the second as well
+# (scripts/test, scripts/fuzz, scripts/package).
+WINDOW_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev libgl-dev
+  fonts-liberation fonts-dejavu-core
+)
+DEVELOPMENT_PACKAGES=(
   libcli11-dev nlohmann-json3-dev
-  xvfb xauth fonts-liberation fonts-dejavu-core
-  clang libclang-rt-14-dev valgrind
-  help2man dpkg-dev file lintian appstream desktop-file-utils
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+  clang clang-format libclang-rt-14-dev valgrind
+  qt6-svg-dev help2man dpkg-dev file lintian appstream desktop-file-utils
 )
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# ensure_packages PACKAGE...: install those that are missing.
 ensure_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}" "$@"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -33,9 +42,7 @@ ensure_packages() {
   fi
 }
 
-# configure_build DIR [cmake args...]
+# configure_build PRESET: configure and build with one of CMakePresets.json.
 configure_build() {
-  local dir="$1"; shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" --parallel "$(nproc)"
+  (cd "$ROOT" && cmake --preset "$1" && cmake --build --preset "$1" --parallel "$(nproc)")
 }

@@ -1,7 +1,7 @@
 // What the fuzz targets found, kept as ordinary tests: each input goes through
-// the very check that the target runs (fuzz/fuzz_checks.h), so the fault it
-// once showed stays fixed. The seed corpora are replayed the same way, which
-// also keeps the checks honest in the g++ build.
+// the very check that the target runs (tests/support/fuzz_checks.h), so the
+// fault it once showed stays fixed. The seed corpora are replayed the same
+// way, which also keeps the checks honest in the g++ build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_checks.h"
+#include "tests/support/fuzz_checks.h"
 
 namespace steamcalc::fuzzing {
 namespace {

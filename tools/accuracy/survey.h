@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calc/window_port.h"
-#include "tools/accuracy/compare.h"
+#include "comparison/compare.h"
 #include "ui/form1_model.h"
 
 namespace steamcalc::accuracy {

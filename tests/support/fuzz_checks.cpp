@@ -1,4 +1,4 @@
-#include "fuzz/fuzz_checks.h"
+#include "tests/support/fuzz_checks.h"
 
 #include <bit>
 #include <cmath>

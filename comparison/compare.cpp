@@ -1,4 +1,4 @@
-#include "tools/accuracy/compare.h"
+#include "comparison/compare.h"
 
 #include <algorithm>
 #include <stdexcept>

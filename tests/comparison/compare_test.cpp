@@ -1,7 +1,7 @@
 // The comparison of the window's shown values with IAPWS-IF97: which state it
 // takes, which values it compares, and how the deviations are formed.
 
-#include "tools/accuracy/compare.h"
+#include "comparison/compare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #pragma once
 // How far the values the calculator shows lie from IAPWS-IF97 at the same
-// state. Shared by the accuracy survey (tools/accuracy) and
-// `steamcalc-cli --reference`, so that both measure in exactly the same way.
+// state. Shared by the accuracy survey (tools/accuracy), `steamcalc-cli
+// --reference` and any view that shows the comparison, so that all of them
+// measure in exactly the same way.
 //
 // The state is the one the window shows, read back from its output texts as a
 // user reads them:
