@@ -1,16 +1,36 @@
 // The calculator's window program.
 #include <QApplication>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "calc/numtext.h"
+#include "platform/number_locale.h"
 #include "steamcalc_version.h"
 #include "ui/qt/form1_window.h"
 
 namespace {
+
+// Typed numbers and results use the decimal separator of the user's locale,
+// by that locale's number rules. A name that no locale data knows, or a locale
+// whose numbers the fields cannot read, leaves the window in the C locale, as
+// the C library leaves any program; it is said on standard error.
+steamcalc::NumberLocale userNumberLocale() {
+    using namespace steamcalc::platform;
+    std::string source;
+    const std::string name = environmentLocaleName(&source);
+    const LocaleNumbers numbers = numbersOfLocale(name);
+    if (numbers.status == LocaleStatus::Ok) return steamcalc::NumberLocale{numbers.decimal};
+    std::fprintf(stderr, "steamcalc: %s names the locale \"%s\", %s; numbers use '.'\n",
+                 source.c_str(),
+                 QString::fromStdString(name).toUtf8().toPercentEncoding().constData(),
+                 numbers.status == LocaleStatus::Unknown ? "which no locale data knows"
+                                                         : "whose digits the fields cannot read");
+    return steamcalc::NumberLocale{'.'};
+}
 
 std::vector<std::string> argumentsAfterName(int argc, char** argv) {
     return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
@@ -46,8 +66,7 @@ int main(int argc, char** argv) {
     // Lets the desktop match the window with steamcalc.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("steamcalc"));
 
-    // Typed numbers and results use the decimal separator of the user's locale.
-    steamcalc::Form1Window window(steamcalc::NumberLocale::fromEnvironment());
+    steamcalc::Form1Window window(userNumberLocale());
     window.show();
     return QApplication::exec();
 }

@@ -7,7 +7,7 @@ double TempSlot::toDouble(const NumberLocale& loc) const {
     if (const auto* f = std::get_if<float>(&value_)) return *f;
     if (const auto* s = std::get_if<std::string>(&value_)) {
         const ParsedFloat64 parsed = parseFloat64(*s, loc);
-        if (parsed.status != ParseStatus::Ok) throw TextNotNumberError();
+        if (parsed.status != ParseStatus::Ok) throw TextConversionError(parsed.status);
         return parsed.value;
     }
     return 0;

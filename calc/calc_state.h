@@ -32,10 +32,19 @@ struct FormValues {
     float TPO = 0;  // latent heat r = h'' - h', kcal/kg
 };
 
-// A typed temperature text that is no number in the user's locale.
-class TextNotNumberError : public CalcError {
+// A typed temperature text that cannot be read as a 64-bit number: it is no
+// number in the user's locale (NotANumber), or its magnitude is beyond the
+// 64-bit range (Overflow, "1e400"). The kind comes straight from the parser.
+class TextConversionError : public CalcError {
   public:
-    TextNotNumberError() : CalcError("temperature text is no number") {}
+    explicit TextConversionError(ParseStatus kind)
+        : CalcError(kind == ParseStatus::Overflow ? "temperature text overflows"
+                                                  : "temperature text is no number"),
+          kind_(kind) {}
+    ParseStatus kind() const { return kind_; }
+
+  private:
+    ParseStatus kind_;
 };
 
 // A temperature slot: empty, a 64-bit value, the 32-bit copy of the form value
@@ -65,7 +74,8 @@ class TempSlot {
     bool isText() const { return std::holds_alternative<std::string>(value_); }
 
     // The value as a 64-bit number: empty is 0, a 32-bit float widens exactly,
-    // a text is read by the locale's rules (TextNotNumberError when it is none).
+    // a text is read by the locale's rules (TextConversionError, with the
+    // parser's kind, when it is no number or too large).
     double toDouble(const NumberLocale& loc) const;
 
     // The slot's own text form: 15 digits for a 64-bit value, 7 for a 32-bit

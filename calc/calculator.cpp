@@ -63,9 +63,11 @@ void Calculator::Cmd1_Click() {
         if (w_.isSelected(Option::OptVs2)) NPar();
         if (w_.isSelected(Option::OptVs3)) Voda();
     } catch (const Refused&) {
-    } catch (const TextNotNumberError&) {
+    } catch (const TextConversionError&) {
+        // The saturated handler met a temperature text it cannot read: the
+        // same box as a field that cannot be converted, for either kind.
         Res();
-        w_.showMessage({msg::kCheckDigits, msg::kConversionTitle, MessageIcon::Stop});
+        w_.showMessage(conversionFailureBox());
     } catch (const CalcError&) {
         Res();
         w_.showMessage({msg::kNoMedium, msg::kInputErrorTitle, MessageIcon::Stop});

@@ -3,58 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
-
-#include <langinfo.h>
-#include <locale.h>
 
 #include "correlations/calc_error.h"
 
 namespace steamcalc {
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Locale names
-
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Separator by language code, for locales that are not installed on the machine
-// (containers and CI images often carry only C and C.UTF-8).
-char decimalByLanguage(std::string_view name) {
-    static constexpr std::string_view kCommaLanguages[] = {
-        "ru", "uk", "be", "kk", "de", "fr", "es", "it", "pt", "pl", "cs",
-        "sk", "nl", "sv", "fi", "da", "nb", "nn", "no", "tr", "el", "bg",
-        "ro", "hu", "hr", "sr", "sl", "lt", "lv", "et", "id", "vi"};
-    // "ru_RU.UTF-8@euro": the language is what comes before '_', '.' or '@'.
-    std::string lang;
-    for (char c : name) {
-        if (c == '_' || c == '.' || c == '@') break;
-        lang.push_back(asciiLower(c));
-    }
-    for (std::string_view l : kCommaLanguages) {
-        if (lang == l) return ',';
-    }
-    return '.';
-}
-
-// Asks the C library for the locale's radix character without touching the
-// process-wide locale: a private locale object is created and freed again.
-// Returns 0 when the locale is not installed or its radix is not one byte.
-char installedDecimal(const std::string& name) {
-    locale_t loc = newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0)) return 0;
-    char result = 0;
-    const char* radix = nl_langinfo_l(RADIXCHAR, loc);
-    if (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') result = radix[0];
-    freelocale(loc);
-    return result;
-}
 
 // ---------------------------------------------------------------------------
 // Parsing
@@ -248,24 +205,6 @@ std::string formatImpl(T v, int sig, char decimal) {
 }
 
 }  // namespace
-
-NumberLocale NumberLocale::fromName(std::string_view name) {
-    if (name.empty()) return fromEnvironment();
-    const std::string owned(name);
-    NumberLocale loc;
-    const char installed = installedDecimal(owned);
-    loc.decimal = (installed == '.' || installed == ',') ? installed : decimalByLanguage(name);
-    return loc;
-}
-
-NumberLocale NumberLocale::fromEnvironment() {
-    // POSIX precedence for the numeric category; an empty variable counts as unset.
-    for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value != nullptr && value[0] != '\0') return fromName(value);
-    }
-    return fromName("C");
-}
 
 ParsedFloat32 parseFloat32(std::string_view text, const NumberLocale& loc) {
     return parseImpl<float, ParsedFloat32>(text, loc);

@@ -3,8 +3,9 @@
 // writing results as text.
 //
 // Everything here is locale-independent at run time: the only locale-dependent
-// piece is the decimal separator, resolved once into a NumberLocale and passed
-// explicitly. The global C/C++ locale is never read for numbers nor changed.
+// piece is the decimal separator, resolved once by the program (from the
+// locale's number rules) into a NumberLocale and passed explicitly. The global
+// C/C++ locale is never read for numbers nor changed.
 
 #include <string>
 #include <string_view>
@@ -13,11 +14,6 @@ namespace steamcalc {
 
 struct NumberLocale {
     char decimal = '.';  // the locale's decimal separator: '.' or ','
-
-    // "ru_RU.UTF-8", "de_DE", "C", "POSIX", "en_US.UTF-8"...; an empty name means the
-    // user's locale from the environment (LC_ALL, then LC_NUMERIC, then LANG).
-    static NumberLocale fromName(std::string_view name);
-    static NumberLocale fromEnvironment();
 };
 
 enum class ParseStatus { Ok, NotANumber, Overflow };

@@ -83,4 +83,12 @@ inline constexpr const char* kEnthalpyInSaturatedOrSuperheated =
     "Введённое значение энтальпии лежит в области насыщенного или перегретого пара";
 }  // namespace msg
 
+// The box for a typed text that cannot be taken as a value, whether it is no
+// number at all or a number beyond the range of the value it is meant for:
+// either way the user has to check the digits. The input fields and the
+// saturated handler both show this one.
+inline Message conversionFailureBox() {
+    return {msg::kCheckDigits, msg::kConversionTitle, MessageIcon::Stop};
+}
+
 }  // namespace steamcalc

@@ -72,8 +72,12 @@ ColumnMap readHeader(const csv::Record& header) {
             std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
         const std::string shown =
             printable ? "\"" + name + "\"" : "number " + std::to_string(i + 1);
-        if (it == kInputNames.end())
+        if (it == kInputNames.end()) {
+            if (const std::string_view why = csv::nameProblem(header.field(i)); !why.empty())
+                throw BatchInputError(where + "column number " + std::to_string(i + 1) + " " +
+                                      std::string(why));
             throw BatchInputError(where + "has an unknown column " + shown + wanted);
+        }
         std::size_t& slot = map[static_cast<std::size_t>(it - kInputNames.begin())];
         if (slot != SIZE_MAX) throw BatchInputError(where + "names " + shown + " twice" + wanted);
         slot = i;

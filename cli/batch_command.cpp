@@ -10,28 +10,20 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "cli/args.h"
 #include "cli/batch.h"
+#include "cli/command_line.h"
+#include "cli/locale_option.h"
 #include "cli/single_run.h"
 
 namespace steamcalc::cli {
 
 namespace {
-
-constexpr const char* kProgram = "steamcalc-cli";
-constexpr int kExitFailed = 3;
-
-int usageError(const std::string& what) {
-    std::string line = what;
-    for (char& c : line) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    std::cerr << kProgram << ": " << line << '\n';
-    return kExitUsage;
-}
 
 // Closes the input file, if one was opened, on every way out.
 class InputFile {
@@ -49,9 +41,10 @@ class InputFile {
             return {};
         }
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) return "cannot open " + path + ": " + std::strerror(errno);
+        if (fd_ < 0) return "cannot open " + quoteValue(path) + ": " + std::strerror(errno);
         struct stat st {};
-        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) return path + " is a directory";
+        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode))
+            return quoteValue(path) + " is a directory";
         return {};
     }
     int fd() const { return fd_; }
@@ -78,9 +71,9 @@ int batchCommand(int argc, const char* const* argv) {
         "outcome (ok, the refusal shown, or error: line N: ...) and the message boxes shown.",
         kProgram};
     app.footer(
-        "Exit status: 0 every row has results, 1 some row was refused or could not be "
-        "calculated, 2 usage error (options, input file, header), 3 reading or writing failed "
-        "or internal error.");
+        "Exit status: 0 every row has results, 1 some row has no results (refused or not "
+        "calculable), 2 usage error (options, locale, input file, header), 3 reading the input or "
+        "writing the output failed, 4 internal error.");
 
     std::string path;
     std::string format = "csv";
@@ -92,23 +85,22 @@ int batchCommand(int argc, const char* const* argv) {
     app.add_option("--format", format, "csv (default) or jsonl: one JSON object per row")
         ->check(CLI::IsMember({"csv", "jsonl"}));
     app.add_option("--locale", localeName,
-                   "locale whose decimal separator the input and output use (ru_RU.UTF-8, C, "
-                   "...); default: the environment's");
+                   "locale whose number rules (decimal separator) the input and output use: "
+                   "ru_RU.UTF-8, de_CH, C, ..., installed or not; a name no locale data knows "
+                   "is a usage error. Default: the environment's (LC_ALL, LC_NUMERIC, LANG)");
     app.add_option("--jobs", jobs, "calculating threads (default: one per processor)")
         ->check(CLI::Range(1u, 64u));
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);  // --help
-        return usageError(e.what());
-    }
+    if (const std::optional<int> status = parseCommandLine(app, argc, argv)) return *status;
 
     BatchOptions options;
     options.format = format == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
     options.jobs = jobs;
-    options.locale =
-        localeName.empty() ? NumberLocale::fromEnvironment() : NumberLocale::fromName(localeName);
+    try {
+        options.locale = chooseNumberLocale(localeName);
+    } catch (const ArgumentError& e) {
+        return usageError(e.what());
+    }
     // A progress line only for a person watching: standard error is a
     // terminal, the rows go elsewhere (they would overwrite it), and no CI.
     options.progress = ::isatty(STDERR_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 0 &&
@@ -123,13 +115,13 @@ int batchCommand(int argc, const char* const* argv) {
         const BatchSummary summary = runBatch(source, sink, options);
         return summary.failed == 0 ? kExitResults : kExitRefused;
     } catch (const BatchInputError& e) {
-        return usageError(e.what());
+        return usageError(escapedText(e.what()));
     } catch (const std::system_error& e) {
         std::cerr << kProgram << ": " << e.what() << '\n';
-        return kExitFailed;
+        return kExitWriteFailed;
     } catch (const std::exception& e) {
-        std::cerr << kProgram << ": internal error: " << e.what() << '\n';
-        return kExitFailed;
+        std::cerr << kProgram << ": internal error: " << escapedText(e.what()) << '\n';
+        return kExitInternal;
     }
 }
 

@@ -49,6 +49,9 @@ std::string_view describe(RecordError error) {
             return "unterminated quote";
         case RecordError::TooLong:
             return "record too long";
+        case RecordError::TooLongCrLines:
+            return "record too long; its lines seem to end in CR alone (use LF or CR LF line "
+                   "endings)";
     }
     return "unknown error";
 }
@@ -199,6 +202,10 @@ Reader::ScanResult Reader::scan(Record& record, bool final) const {
 }
 
 bool Reader::next(Record& record) {
+    if (skipPending_) {
+        skipPending_ = false;
+        skipToNextLine(begin_);
+    }
     for (;;) {
         if (begin_ == end_ && (eof_ || !fill())) return false;
         if (atStart_) {
@@ -229,13 +236,37 @@ bool Reader::next(Record& record) {
             case Scan::Bad:
                 record.line = line_;
                 record.error = r.error;
+                if (r.error == RecordError::TooLong && hasLoneCr()) {
+                    record.error = RecordError::TooLongCrLines;
+                }
                 record.text.clear();
                 record.ends.clear();
-                skipToNextLine(begin_);
+                skipPending_ = true;
                 line_ += 1;
                 return true;
         }
     }
+}
+
+bool Reader::hasLoneCr() const {
+    const char* b = buffer_.data();
+    const std::size_t stop = std::min(end_, begin_ + maxRecord_);
+    for (std::size_t i = begin_; i < stop; ++i) {
+        if (b[i] == '\r' && (i + 1 == end_ || b[i + 1] != '\n')) return true;
+    }
+    return false;
+}
+
+std::string_view nameProblem(std::string_view field) {
+    if (field.find('\r') != std::string_view::npos) {
+        return "holds a carriage return: the lines seem to end in CR alone, so the whole input "
+               "reads as one line (use LF or CR LF line endings)";
+    }
+    if (field.find("\xEF\xBB\xBF") != std::string_view::npos) {
+        return "holds a byte-order mark: the input starts with two, or has one inside its first "
+               "line";
+    }
+    return {};
 }
 
 void appendField(std::string& out, std::string_view field, char delimiter) {

@@ -71,6 +71,7 @@ enum class RecordError {
     TextAfterClosingQuote,  // "a"b
     UnterminatedQuote,      // "a... to the end of the input or past the limit
     TooLong,                // more than the limit without a line break
+    TooLongCrLines,         // the same, with a lone CR inside: CR-only line endings
 };
 
 // A short English description: "unterminated quote", ...
@@ -113,6 +114,7 @@ class Reader {
     bool fill();  // reads more bytes after end_; false at the end of the input
     void compact();
     void skipToNextLine(std::size_t from);
+    bool hasLoneCr() const;  // a CR without LF in the bad record's first bytes
 
     ByteSource& source_;
     std::size_t maxRecord_;
@@ -121,8 +123,18 @@ class Reader {
     std::size_t end_ = 0;    // end of the bytes read so far
     bool eof_ = false;
     bool atStart_ = true;
+    // After a bad record the rest of its line is skipped on the next call, not
+    // at once: a caller that stops at the bad record (a header that cannot be
+    // read) must not wait for a line break that may never come.
+    bool skipPending_ = false;
     std::uint64_t line_ = 1;
 };
+
+// Why a field that should hold a plain column name holds bytes that no name
+// has: a carriage return (the lines end in CR alone, so the whole input reads
+// as one line) or a byte-order mark (the input starts with two, or has one
+// inside). Empty when neither.
+std::string_view nameProblem(std::string_view field);
 
 // Appends `field` to `out`, enclosed in quotes when it holds the delimiter, a
 // quote, CR or LF (quotes inside are doubled).

@@ -7,26 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "cli/args.h"
 #include "cli/batch_command.h"
+#include "cli/command_line.h"
+#include "cli/locale_option.h"
 #include "cli/reference.h"
 #include "cli/single_run.h"
 #include "steamcalc_version.h"
-
-namespace {
-
-constexpr const char* kProgram = "steamcalc-cli";
-constexpr int kExitInternal = 3;
-
-int usageError(const std::string& what) {
-    std::string line = what;
-    for (char& c : line) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    std::cerr << kProgram << ": " << line << '\n';
-    return steamcalc::cli::kExitUsage;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace steamcalc::cli;
@@ -42,9 +29,15 @@ int main(int argc, char** argv) {
                          std::string(kProgram) + " " STEAMCALC_VERSION "\n" STEAMCALC_COPYRIGHT,
                          "print the version and exit");
     app.footer(
-        "Exit status: 0 results shown, 1 the calculation refused the input (no results), "
-        "2 usage error, 3 internal error. For a table of states: steamcalc-cli --batch FILE|- "
-        "(see steamcalc-cli --batch - --help).");
+        "Fields each combination uses: PT --P --T, Ph --P --h, Th --T --h, P --P, T --T, "
+        "PX --P --X, TX --T --X (P, T, PX and TX only for saturated steam, which has no PT). "
+        "Giving a field that the combination does not use is a usage error; a field left out "
+        "is not typed into. --NAME=VALUE passes VALUE exactly, also when it is empty or starts "
+        "with '-'.\n"
+        "Exit status: 0 results shown, 1 no results (the calculation refused the input), "
+        "2 usage error, 3 the output could not be written, 4 internal error. "
+        "For a table of states: steamcalc-cli --batch FILE|- (see steamcalc-cli --batch - "
+        "--help).");
 
     std::string medium;
     std::string given;
@@ -67,8 +60,9 @@ int main(int argc, char** argv) {
     app.add_option("--h", enthalpy, "specific enthalpy, kJ/kg, as typed into the window");
     app.add_option("--X", dryness, "dryness, as typed into the window");
     app.add_option("--locale", localeName,
-                   "locale whose decimal separator the input and output use (ru_RU.UTF-8, C, "
-                   "...); default: the environment's");
+                   "locale whose number rules (decimal separator) the input and output use: "
+                   "ru_RU.UTF-8, de_CH, C, ..., installed or not; a name no locale data knows "
+                   "is a usage error. Default: the environment's (LC_ALL, LC_NUMERIC, LANG)");
     app.add_flag("--json", json, "print one JSON object instead of text");
     app.add_flag("--reference", reference,
                  "also print the IAPWS-IF97 values of the state shown (its P and T; for "
@@ -76,38 +70,35 @@ int main(int argc, char** argv) {
                  "of each shown value, absolute and relative (temperatures relative to kelvin); "
                  "in JSON under \"reference\"");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);  // --help
-        return usageError(e.what());
-    }
-
-    RunRequest request;
-    request.medium = *mediumFromName(medium);
-    request.given = *givenFromName(given);
-    request.pressure = pressure;
-    request.temperature = temperature;
-    request.enthalpy = enthalpy;
-    request.dryness = dryness;
-    request.locale = localeName.empty() ? steamcalc::NumberLocale::fromEnvironment()
-                                        : steamcalc::NumberLocale::fromName(localeName);
+    if (const std::optional<int> status = parseCommandLine(app, argc, argv)) return *status;
 
     try {
+        RunRequest request;
+        request.medium = *mediumFromName(medium);
+        request.given = *givenFromName(given);
+        request.pressure = pressure;
+        request.temperature = temperature;
+        request.enthalpy = enthalpy;
+        request.dryness = dryness;
+        request.locale = chooseNumberLocale(localeName);
+
         const RunResult result = runSingle(request);
+        std::string out;
         if (reference) {
             const auto comparison = compareWithReference(request, result);
-            std::cout << (json ? renderJsonWithReference(result, comparison)
-                               : renderText(result) +
-                                     renderReferenceText(comparison, request.locale));
+            out = json ? renderJsonWithReference(result, comparison)
+                       : renderText(result) + renderReferenceText(comparison, request.locale);
         } else {
-            std::cout << (json ? renderJson(result) : renderText(result));
+            out = json ? renderJson(result) : renderText(result);
         }
+        if (!writeOutput(out)) return kExitWriteFailed;
         return result.exitStatus();
-    } catch (const UsageError& e) {
+    } catch (const ArgumentError& e) {
         return usageError(e.what());
+    } catch (const UsageError& e) {
+        return usageError(escapedText(e.what()));
     } catch (const std::exception& e) {
-        std::cerr << kProgram << ": internal error: " << e.what() << '\n';
+        std::cerr << kProgram << ": internal error: " << escapedText(e.what()) << '\n';
         return kExitInternal;
     }
 }

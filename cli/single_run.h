@@ -40,10 +40,13 @@ struct RunRequest {
     NumberLocale locale;
 };
 
-// Exit statuses of the command-line program.
-inline constexpr int kExitResults = 0;  // results are shown
-inline constexpr int kExitRefused = 1;  // the calculation showed no results
-inline constexpr int kExitUsage = 2;    // the request cannot be made in the window
+// Exit statuses of the command-line program, the same in the single and the
+// batch form.
+inline constexpr int kExitResults = 0;      // results are shown (every row has them)
+inline constexpr int kExitRefused = 1;      // no results (some row has none)
+inline constexpr int kExitUsage = 2;        // the request cannot be made as given
+inline constexpr int kExitWriteFailed = 3;  // reading the input or writing the output failed
+inline constexpr int kExitInternal = 4;     // an internal error
 
 struct RunResult {
     std::vector<Message> messages;                       // every box, in order

@@ -152,10 +152,11 @@ void Form1Model::lostFocus(InputField field) {
     const InputState& in = inputs_[idx(field)];
     if (!in.enabled) return;
     const ParsedFloat32 parsed = parseFloat32(in.text, locale_);
-    if (parsed.status == ParseStatus::Overflow) return;  // too large for a float: kept, silent
+    // Neither a text that is no number nor one too large for a 32-bit float is
+    // stored: the field would show one number while a calculation used another.
     // The parser never yields NaN; a stored value must never be one, so such a
     // result would be reported like any other text that is no number.
-    if (parsed.status == ParseStatus::NotANumber || std::isnan(parsed.value)) {
+    if (parsed.status != ParseStatus::Ok || std::isnan(parsed.value)) {
         Err1();
         return;
     }
@@ -280,9 +281,10 @@ void Form1Model::inactiv() {
 }
 
 void Form1Model::Err1() {
-    // Only a text that is no number reaches here; a number too large for a
-    // 32-bit float is dropped without a word by the caller.
-    messages_.showMessage(Message{msg::kCheckDigits, msg::kConversionTitle, MessageIcon::Stop});
+    // Both kinds of failure get the box: a number too large for the field's
+    // 32-bit value is as much "not taken" as letters are, and the previous
+    // value that stays must not pass for the one typed.
+    messages_.showMessage(conversionFailureBox());
 }
 
 void Form1Model::notify() {

@@ -97,7 +97,7 @@ class Form1Model : private WindowPort {
     void runClickHandler(Option option);
     void activ();
     void inactiv();
-    void Err1();
+    void Err1();  // the field's text was not taken (no number, or too large)
     void notify();
 
     MessageSink& messages_;

@@ -205,15 +205,34 @@ TEST_F(Calc, SaturatedTemperatureTextIsShownAsTyped) {
     EXPECT_NE(win[F::TxtHout].find(','), std::string::npos);
 }
 
-TEST_F(Calc, SaturatedTemperatureTextThatIsNoNumber) {
-    for (const char* t : {"", "abc", "100.0x"}) {
-        SCOPED_TRACE(t);
-        mode(Option::OptVs2, Option::OptT);
-        win.tin = t;
-        form.P = 0;
-        run();
-        expectRefused(msg::kCheckDigits, msg::kConversionTitle);
-        EXPECT_EQ(form.P, 0.0f);
+TEST_F(Calc, SaturatedTemperatureTextThatIsNoNumberOrTooLarge) {
+    // The slot tells the two kinds apart; the handler shows the one box for both.
+    const struct {
+        const char* text;
+        ParseStatus kind;
+    } cases[] = {
+        {"", ParseStatus::NotANumber},       {"abc", ParseStatus::NotANumber},
+        {"100.0x", ParseStatus::NotANumber}, {"1e400", ParseStatus::Overflow},
+        {"-1e400", ParseStatus::Overflow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempSlot slot;
+        slot = std::string(c.text);
+        try {
+            slot.toDouble(loc);
+            ADD_FAILURE() << "no conversion error";
+        } catch (const TextConversionError& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+        }
+        for (Option opt : {Option::OptT, Option::OptTh, Option::OptTX}) {
+            mode(Option::OptVs2, opt);
+            win.tin = c.text;
+            form.P = 0;
+            run();
+            expectRefused(msg::kCheckDigits, msg::kConversionTitle);
+            EXPECT_EQ(form.P, 0.0f);
+        }
     }
 }
 

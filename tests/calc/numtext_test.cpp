@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -60,81 +59,6 @@ std::string swapSeparators(std::string_view s) {
         }
     }
     return r;
-}
-
-// ---------------------------------------------------------------------------
-// Locale names
-
-TEST(NumberLocaleTest, SeparatorFromLocaleName) {
-    // Installed or not, these must come out the same: the machine may carry only
-    // C and C.UTF-8, in which case the language code decides.
-    const struct {
-        const char* name;
-        char decimal;
-    } cases[] = {
-        {"ru_RU.UTF-8", ','}, {"ru", ','},          {"de_DE", ','},       {"uk_UA.UTF-8", ','},
-        {"pt_BR.UTF-8", ','}, {"fr_FR@euro", ','},  {"tr_TR", ','},       {"C", '.'},
-        {"POSIX", '.'},       {"C.UTF-8", '.'},     {"en_US.UTF-8", '.'}, {"ja_JP.UTF-8", '.'},
-        {"zh_CN", '.'},       {"he_IL.UTF-8", '.'}, {"xx_YY", '.'},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(NumberLocale::fromName(c.name).decimal, c.decimal);
-    }
-}
-
-class LocaleEnvironmentTest : public ::testing::Test {
-  protected:
-    static constexpr const char* kVars[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
-    void SetUp() override {
-        for (const char* v : kVars) {
-            const char* value = std::getenv(v);
-            saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-            unsetenv(v);
-        }
-    }
-    void TearDown() override {
-        for (std::size_t i = 0; i < saved_.size(); ++i) {
-            if (saved_[i]) {
-                setenv(kVars[i], saved_[i]->c_str(), 1);
-            } else {
-                unsetenv(kVars[i]);
-            }
-        }
-    }
-    std::vector<std::optional<std::string>> saved_;
-};
-
-TEST_F(LocaleEnvironmentTest, PrecedenceLcAllThenLcNumericThenLang) {
-    const struct {
-        const char* lcAll;
-        const char* lcNumeric;
-        const char* lang;
-        char decimal;
-    } cases[] = {
-        {nullptr, nullptr, nullptr, '.'},
-        {nullptr, nullptr, "ru_RU.UTF-8", ','},
-        {nullptr, "en_US.UTF-8", "ru_RU.UTF-8", '.'},
-        {"de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", ','},
-        {"C", "de_DE", "de_DE", '.'},
-        // An empty variable counts as unset.
-        {"", "", "de_DE", ','},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << (c.lcAll ? c.lcAll : "-") << " / " << (c.lcNumeric ? c.lcNumeric : "-")
-                     << " / " << (c.lang ? c.lang : "-"));
-        const char* values[] = {c.lcAll, c.lcNumeric, c.lang};
-        for (int i = 0; i < 3; ++i) {
-            if (values[i]) {
-                setenv(kVars[i], values[i], 1);
-            } else {
-                unsetenv(kVars[i]);
-            }
-        }
-        EXPECT_EQ(NumberLocale::fromEnvironment().decimal, c.decimal);
-        EXPECT_EQ(NumberLocale::fromName("").decimal, c.decimal);
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, RecordError::UnterminatedQuote, {}},
                   {5, kOk, {"ok"}}},
                  8},
+        // Lines that end in CR alone read as one line; when it passes the
+        // limit the error says why.
+        ReadCase{"RecordLimitWithCrOnlyLines",
+                 "ab,c\rde\rfgh\nok\n",
+                 {{1, RecordError::TooLongCrLines, {}}, {2, kOk, {"ok"}}},
+                 8},
         // A quote that never closes within the limit, over many lines.
         ReadCase{"QuoteNotClosedWithinTheLimit",
                  "\"a\nb\nc\nd\ne\nf\n",
@@ -146,6 +155,32 @@ TEST(Reader, SkipsAHugeLineWithoutHoldingIt) {
     EXPECT_EQ(got[1].error, RecordError::TooLong);
     EXPECT_EQ(got[2].line, 3u);
     EXPECT_EQ(got[2].fields, std::vector<std::string>{"b"});
+}
+
+// A source that never ends and has no line break, like /dev/zero. A reader
+// that goes on reading far past the limit fails the test instead of hanging.
+class EndlessSource : public ByteSource {
+  public:
+    std::size_t read(char* buffer, std::size_t size) override {
+        if (bytes > (std::size_t{16} << 20)) throw std::runtime_error("read on and on");
+        std::memset(buffer, 0, size);
+        bytes += size;
+        return size;
+    }
+    std::size_t bytes = 0;
+};
+
+// The bad record comes back as soon as the limit is passed; the rest of its
+// line is skipped only when the caller asks for the next record, so a caller
+// that stops at a bad header is not kept waiting for a line break.
+TEST(Reader, ReportsAnOverlongRecordWithoutReadingOn) {
+    EndlessSource source;
+    Reader reader(source);
+    Record record;
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record.line, 1u);
+    EXPECT_EQ(record.error, RecordError::TooLong);
+    EXPECT_LE(source.bytes, 2 * (std::size_t{1} << 20) + kMaxRecordBytes);
 }
 
 TEST(Writer, QuotesOnlyWhatNeedsItAndReadsBack) {

@@ -658,10 +658,9 @@ void EventStormTest::runStorm(long actions, std::uint32_t seed) {
         }
         if (focusLeft) {
             ++conversions;
-            // Leaving a field converts it once: a text that is no number shows
-            // one stop box and keeps the old value; a number too large for a
-            // float is dropped silently; a number is stored (a range warning
-            // at most).
+            // Leaving a field converts it once: a text that is no number, or a
+            // number too large for a float, shows one stop box and keeps the
+            // old value; a number is stored (a range warning at most).
             const FormValues& stored = pressed_ ? snapshot_.before : model().values();
             const bool stillEnabled =
                 pressed_ || model().input(static_cast<InputField>(focusField)).enabled;
@@ -669,14 +668,8 @@ void EventStormTest::runStorm(long actions, std::uint32_t seed) {
             const ParsedFloat32 parsed = parseFloat32(focusText, model().locale());
             switch (parsed.status) {
                 case ParseStatus::NotANumber:
-                    if (conversion.size() != 1 || conversion[0].message != kCheckDigits)
-                        why << "leaving " << kInputNames[focusField] << " with \"" << focusText
-                            << "\" showed " << describe(conversion);
-                    if (stillEnabled && !sameBits(value, focusValue))
-                        why << "the value changed from " << focusValue << " to " << value;
-                    break;
                 case ParseStatus::Overflow:
-                    if (!conversion.empty())
+                    if (conversion.size() != 1 || conversion[0].message != kCheckDigits)
                         why << "leaving " << kInputNames[focusField] << " with \"" << focusText
                             << "\" showed " << describe(conversion);
                     if (stillEnabled && !sameBits(value, focusValue))

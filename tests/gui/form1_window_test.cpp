@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Unreadable, InputFieldTest,
                          ::testing::Values(InputCase{{}, "TxtPin", "", kCheckDigits, 0.0f},
                                            InputCase{{}, "TxtTin", "abc", kCheckDigits, 0.0f},
-                                           InputCase{{}, "TxtPin", "1e39", std::nullopt, 0.0f}));
+                                           InputCase{{}, "TxtPin", "1e39", kCheckDigits, 0.0f}));
 
 TEST_F(Form1WindowTest, AFieldLeftEmptyOrWithLettersKeepsItsPreviousValue) {
     typeInto("TxtTin", q("200"));  // so that leaving TxtTin never complains

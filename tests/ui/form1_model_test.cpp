@@ -434,11 +434,14 @@ INSTANTIATE_TEST_SUITE_P(Failures, InputTest,
                              InputCase{F::TxtTin, "abc", kConversion, std::nullopt},
                              InputCase{F::TxtHin, "12x", kConversion, std::nullopt},
                              InputCase{F::TxtXin, "0,5", kConversion, std::nullopt},
-                             // Too large for a 32-bit float: dropped without a word.
-                             InputCase{F::TxtPin, "1e39", nullptr, std::nullopt},
-                             InputCase{F::TxtTin, "1e39", nullptr, std::nullopt},
-                             InputCase{F::TxtHin, "-1e39", nullptr, std::nullopt},
-                             InputCase{F::TxtXin, "1e39", nullptr, std::nullopt}));
+                             // Too large for a 32-bit float: not taken either,
+                             // and said so with the same box.
+                             InputCase{F::TxtPin, "1e39", kConversion, std::nullopt},
+                             InputCase{F::TxtTin, "1e39", kConversion, std::nullopt},
+                             InputCase{F::TxtHin, "-1e39", kConversion, std::nullopt},
+                             InputCase{F::TxtXin, "1e39", kConversion, std::nullopt},
+                             InputCase{F::TxtPin, "1e39999", kConversion, std::nullopt},
+                             InputCase{F::TxtTin, "-3.5e38", kConversion, std::nullopt}));
 
 class CommaLocaleTest : public Form1ModelTest {
   protected:

@@ -1,0 +1,191 @@
+#include "cli/args.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace steamcalc::cli {
+
+namespace {
+
+// Length of the valid UTF-8 sequence at s[i] (shortest form, no surrogates,
+// at most U+10FFFF), 0 when the byte there starts none.
+std::size_t utf8Length(std::string_view s, std::size_t i, std::uint32_t& cp) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    std::size_t len;
+    std::uint32_t min;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2, cp = c & 0x1Fu, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3, cp = c & 0x0Fu, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4, cp = c & 0x07u, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (s.size() - i < len) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+const char kHex[] = "0123456789ABCDEF";
+
+void appendByteEscape(std::string& out, unsigned char b) {
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+}
+
+// Appends the escaped form of s, at most maxChars characters of it; returns
+// whether all of s was written.
+bool appendEscaped(std::string& out, std::string_view s, std::size_t maxChars, bool quotes) {
+    std::size_t chars = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (chars == maxChars) return false;
+        std::uint32_t cp = 0;
+        const std::size_t len = utf8Length(s, i, cp);
+        if (len == 0) {
+            appendByteEscape(out, static_cast<unsigned char>(s[i]));
+            ++i;
+        } else if (cp < 0x20 || cp == 0x7F) {
+            switch (cp) {
+                case '\t':
+                    out += "\\t";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                default:
+                    appendByteEscape(out, static_cast<unsigned char>(cp));
+            }
+            i += len;
+        } else if (cp >= 0x80 && cp <= 0x9F) {  // C1 controls: CSI and friends
+            out += "\\u00";
+            out += kHex[cp >> 4];
+            out += kHex[cp & 0xF];
+            i += len;
+        } else if (quotes && (cp == '"' || cp == '\\')) {
+            out += '\\';
+            out += static_cast<char>(cp);
+            i += len;
+        } else {
+            out.append(s.substr(i, len));
+            i += len;
+        }
+        ++chars;
+    }
+    return true;
+}
+
+bool isOptionLike(std::string_view arg) {
+    if (arg.size() >= 2 && arg[0] == '-' && arg[1] == '-') return true;
+    return arg.size() >= 2 && arg[0] == '-' &&
+           ((arg[1] >= 'a' && arg[1] <= 'z') || (arg[1] >= 'A' && arg[1] <= 'Z'));
+}
+
+bool needsQuoting(std::string_view s) {
+    std::string plain;
+    return !appendEscaped(plain, s, kShownValueChars, true) || plain != s;
+}
+
+}  // namespace
+
+std::string quoteValue(std::string_view value) {
+    std::string out = "\"";
+    const bool whole = appendEscaped(out, value, kShownValueChars, true);
+    out += '"';
+    if (!whole) out += "... (" + std::to_string(value.size()) + " bytes)";
+    return out;
+}
+
+std::string escapedText(std::string_view text) {
+    std::string out;
+    appendEscaped(out, text, SIZE_MAX, false);
+    return out;
+}
+
+std::vector<std::string> normaliseValueOptions(const std::vector<std::string>& args,
+                                               const std::vector<std::string>& valueOptions) {
+    const auto takesValue = [&](std::string_view name) {
+        return std::find(valueOptions.begin(), valueOptions.end(), name) != valueOptions.end();
+    };
+    std::vector<std::string> out;
+    out.reserve(args.size() + 4);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            const std::size_t eq = arg.find('=');
+            const std::string_view name = std::string_view(arg).substr(2, eq - 2);
+            if (takesValue(name)) {
+                out.emplace_back("--" + std::string(name));
+                if (eq != std::string::npos) {
+                    out.emplace_back(arg.substr(eq + 1));
+                } else if (i + 1 < args.size() && !isOptionLike(args[i + 1])) {
+                    out.emplace_back(args[++i]);
+                } else {
+                    throw ArgumentError("--" + std::string(name) + " needs a value");
+                }
+                continue;
+            }
+        }
+        out.push_back(arg);
+    }
+    return out;
+}
+
+std::string safeParserMessage(std::string message, const std::vector<std::string>& args) {
+    // Longest first, so that a value holding another is replaced whole.
+    std::vector<std::string> risky;
+    for (const std::string& a : args) {
+        if (!a.empty() && needsQuoting(a)) risky.push_back(a);
+        const std::size_t eq = a.find('=');
+        if (eq != std::string::npos && eq + 1 < a.size()) {
+            const std::string value = a.substr(eq + 1);
+            if (needsQuoting(value)) risky.push_back(value);
+        }
+    }
+    std::sort(risky.begin(), risky.end(),
+              [](const std::string& x, const std::string& y) { return x.size() > y.size(); });
+    // The parser's own line breaks become spaces: one line is printed.
+    const auto plain = [](std::string_view piece) {
+        std::string text(piece);
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        return escapedText(text);
+    };
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < message.size()) {
+        std::size_t best = std::string::npos;
+        const std::string* which = nullptr;
+        for (const std::string& r : risky) {
+            const std::size_t at = message.find(r, pos);
+            if (at < best) {
+                best = at;
+                which = &r;
+            }
+        }
+        if (which == nullptr) {
+            out += plain(std::string_view(message).substr(pos));
+            break;
+        }
+        out += plain(std::string_view(message).substr(pos, best - pos));
+        out += quoteValue(*which);
+        pos = best + which->size();
+    }
+    return out;
+}
+
+}  // namespace steamcalc::cli

@@ -1,0 +1,322 @@
+// steamcalc-cli as a program: hostile and mistyped arguments, locale names,
+// outputs that cannot be written and inputs that never end, each with the exit
+// status and the message a script or a person gets.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+enum class Stdout {
+    Pipe,           // captured
+    Full,           // /dev/full: every write fails with ENOSPC
+    Closed,         // no standard output at all
+    BrokenPipeIgn,  // a pipe nobody reads, with SIGPIPE ignored: EPIPE
+};
+
+struct Outcome {
+    int status = -1;  // exit status; -1 when killed by a signal or by the time limit
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with `args`; the environment is the test's own without
+// any locale variable, plus `env`. Gives up (status -1) after 60 seconds.
+Outcome runCli(const std::vector<std::string>& args, Stdout mode = Stdout::Pipe,
+               const std::vector<std::string>& env = {"LC_ALL=C"}, const std::string& input = "") {
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string v = *e;
+        if (v.rfind("LC_", 0) == 0 || v.rfind("LANG=", 0) == 0) continue;
+        envStrings.push_back(v);
+    }
+    envStrings.insert(envStrings.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (std::string& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings{STEAMCALC_CLI};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : argStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        switch (mode) {
+            case Stdout::Pipe:
+                dup2(out[1], STDOUT_FILENO);
+                break;
+            case Stdout::Full: {
+                const int fd = open("/dev/full", O_WRONLY);
+                dup2(fd, STDOUT_FILENO);
+                close(fd);
+                break;
+            }
+            case Stdout::Closed:
+                close(STDOUT_FILENO);
+                break;
+            case Stdout::BrokenPipeIgn:
+                signal(SIGPIPE, SIG_IGN);  // inherited through exec
+                close(out[0]);
+                dup2(out[1], STDOUT_FILENO);
+                break;
+        }
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (mode == Stdout::BrokenPipeIgn) close(out[0]);
+    // The input is small; a program that does not read it gets EOF-less
+    // silence, so it is written and closed before the outputs are read.
+    if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
+        ADD_FAILURE() << "cannot write the input";
+    }
+    close(in[1]);
+
+    Outcome r;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<pollfd> fds;
+    if (mode != Stdout::BrokenPipeIgn) fds.push_back({out[0], POLLIN, 0});
+    fds.push_back({err[0], POLLIN, 0});
+    bool timedOut = false;
+    while (!fds.empty()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (poll(fds.data(), fds.size(), 500) <= 0) continue;
+        for (std::size_t i = 0; i < fds.size();) {
+            if (fds[i].revents == 0) {
+                ++i;
+                continue;
+            }
+            char buf[65536];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            (fds[i].fd == err[0] ? r.err : r.out).append(buf, static_cast<std::size_t>(n));
+            ++i;
+        }
+    }
+    for (const pollfd& p : fds) close(p.fd);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    r.status = !timedOut && WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    return r;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // regular expression that stdout must contain; "" for empty output
+    const char* err;  // regular expression that stderr must contain; "" for nothing
+    Stdout mode = Stdout::Pipe;
+    std::vector<std::string> env = {"LC_ALL=C"};
+    std::string input = {};
+};
+
+const std::string kLong(100000, '7');
+const char* const kPT[] = {"--medium", "superheated", "--given", "PT"};
+
+std::vector<std::string> pt(std::vector<std::string> more) {
+    std::vector<std::string> a(std::begin(kPT), std::end(kPT));
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+TEST(CliBinaryTest, ArgumentsLocalesAndOutputs) {
+    const std::string kBox = "message \\[icon 16\\] Ошибка ввода: Проверьте цифры";
+    const std::string kHeader = "medium,given,P,T,h,X";
+    const Case cases[] = {
+        // --NAME= is an empty text for the field and never takes the next argument.
+        {"empty value",
+         {"--medium", "saturated", "--given", "P", "--P=", "--locale", "C"},
+         1,
+         kBox.c_str(),
+         ""},
+        {"empty value before another option", pt({"--T=", "--P=1"}), -2, kBox.c_str(), ""},
+        {"value that looks like an option", pt({"--P=--T", "--T", "200"}), -2, kBox.c_str(), ""},
+        {"negative number is a value", pt({"--P", "-1", "--T", "200"}), -2, "Давление должно быть",
+         ""},
+        // A missing value names the option.
+        {"missing value before an option", pt({"--P", "--T", "200"}), 2, "",
+         "^steamcalc-cli: --P needs a value\n$"},
+        {"missing value at the end", pt({"--P", "1", "--T"}), 2, "",
+         "^steamcalc-cli: --T needs a value\n$"},
+        {"missing locale", pt({"--P", "1", "--T", "200", "--locale"}), 2, "",
+         "--locale needs a value"},
+        // Echoed values: escaped, and cut to a readable length.
+        {"escape sequence",
+         {"--batch", "/dev/null", "--format", "\x1b]0;x\x07"},
+         2,
+         "",
+         R"(--format: "\\x1B\]0;x\\x07")"},
+        {"invalid UTF-8", {"--medium", "\xff\xfe", "--given", "PT"}, 2, "", R"("\\xFF\\xFE")"},
+        {"C1 control",
+         {"--medium",
+          "a\xc2\x9b"
+          "2J",
+          "--given", "PT"},
+         2,
+         "",
+         R"("a\\u009B2J")"},
+        {"100 KB value",
+         {"--medium", kLong, "--given", "PT"},
+         2,
+         "",
+         "\"7777777777777777777777777777777777777777\"\\.\\.\\. \\(100000 bytes\\)"},
+        {"unknown option", pt({"--P", "1", "--T", "200", "--Q\x1b[2J"}), 2, "",
+         R"("--Q\\x1B\[2J")"},
+        // Locales by their number rules, installed on this machine or not.
+        {"installed C.UTF-8", pt({"--P", "1", "--T", "200.5", "--locale", "C.UTF-8"}), 0,
+         "\nT, °C: +200\\.5\n", ""},
+        {"de_CH writes a point", pt({"--P", "1", "--T", "200.5", "--locale", "de_CH.UTF-8"}), 0,
+         "\nT, °C: +200\\.5\n", ""},
+        {"ru_RU writes a comma", pt({"--P", "1", "--T", "200,5", "--locale", "ru_RU.UTF-8"}), 0,
+         "\nT, °C: +200,5\n", ""},
+        {"environment locale",
+         pt({"--P", "1", "--T", "200,5"}),
+         0,
+         "\nT, °C: +200,5\n",
+         "",
+         Stdout::Pipe,
+         {"LANG=fr_FR.UTF-8"}},
+        {"point in a comma locale", pt({"--P", "1", "--T", "200.5", "--locale", "ru_RU.UTF-8"}), -2,
+         kBox.c_str(), ""},
+        {"unknown locale", pt({"--P", "1", "--T", "200", "--locale", "bogus"}), 2, "",
+         "^steamcalc-cli: unknown locale \"bogus\" \\(from --locale\\)"},
+        {"unknown locale with codeset", pt({"--P", "1", "--T", "200", "--locale", "xx_YY.UTF-8"}),
+         2, "", "unknown locale \"xx_YY.UTF-8\""},
+        {"a path is no locale", pt({"--P", "1", "--T", "200", "--locale", "/etc/passwd"}), 2, "",
+         "unknown locale \"/etc/passwd\""},
+        {"unknown locale in the environment",
+         pt({"--P", "1", "--T", "200"}),
+         2,
+         "",
+         "unknown locale \"bogus\" \\(from LC_ALL\\)",
+         Stdout::Pipe,
+         {"LC_ALL=bogus"}},
+        {"locale with other digits", pt({"--P", "1", "--T", "200", "--locale", "ar_EG"}), 2, "",
+         "the locale \"ar_EG\" .*other digits"},
+        {"batch unknown locale",
+         {"--batch", "/dev/null", "--locale", "bogus"},
+         2,
+         "",
+         "unknown locale \"bogus\""},
+        // Output that cannot be written: status 3, in both forms.
+        {"full disk", pt({"--P", "1", "--T", "200"}), 3, "",
+         "cannot write the output: ", Stdout::Full},
+        {"closed standard output", pt({"--P", "1", "--T", "200"}), 3, "",
+         "cannot write the output: ", Stdout::Closed},
+        {"broken pipe, SIGPIPE ignored", pt({"--P", "1", "--T", "200"}), 3, "",
+         "cannot write the output: ", Stdout::BrokenPipeIgn},
+        {"help on a full disk", {"--help"}, 3, "", "cannot write the output: ", Stdout::Full},
+        {"batch on a full disk",
+         {"--batch", "-"},
+         3,
+         "",
+         "write",
+         Stdout::Full,
+         {"LC_ALL=C"},
+         kHeader + "\nwater,PT,1,20,,\n"},
+        // The batch reads no more than it must.
+        {"endless header",
+         {"--batch", "/dev/zero"},
+         2,
+         "",
+         "^steamcalc-cli: line 1: the header cannot be read: record too long"},
+        {"CR-only line endings",
+         {"--batch", "-"},
+         2,
+         "",
+         "end in CR alone",
+         Stdout::Pipe,
+         {"LC_ALL=C"},
+         kHeader + "\rwater,PT,1,20,,\r"},
+        {"CR-only line endings, long",
+         {"--batch", "-"},
+         2,
+         "",
+         "record too long; its lines seem to end in CR alone",
+         Stdout::Pipe,
+         {"LC_ALL=C"},
+         [] {
+             std::string s = "medium,given,P,T,h,X";
+             while (s.size() < 70000) s += "\rwater,PT,1,20,,";
+             return s;
+         }()},
+        {"second byte-order mark",
+         {"--batch", "-"},
+         2,
+         "",
+         "column number 1 holds a byte-order",
+         Stdout::Pipe,
+         {"LC_ALL=C"},
+         "\xEF\xBB\xBF\xEF\xBB\xBF" + kHeader + "\n"},
+        {"help lists the statuses and fields",
+         {"--help"},
+         0,
+         "PX --P --X[\\s\\S]*does not use is a usage error[\\s\\S]*3 the output could not be "
+         "written, "
+         "4 internal error",
+         ""},
+        {"batch help lists the statuses",
+         {"--batch", "-", "--help"},
+         0,
+         "3 reading the input or\\s+writing the output failed, 4 internal error",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = runCli(c.args, c.mode, c.env, c.input);
+        // -2: the status belongs to the calculation, not to the arguments.
+        if (c.status != -2) {
+            EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        }
+        if (std::string(c.out).empty()) {
+            EXPECT_EQ(r.out, "");
+        } else {
+            EXPECT_TRUE(std::regex_search(r.out, std::regex(c.out))) << r.out;
+        }
+        if (std::string(c.err).empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << r.err;
+        }
+        // Nothing that reaches the terminal can steer it, and an error is short.
+        for (const std::string* s : {&r.out, &r.err}) {
+            EXPECT_EQ(s->find('\x1b'), std::string::npos);
+            EXPECT_EQ(s->find("\xc2\x9b"), std::string::npos);
+        }
+        if (r.status == 2) {
+            EXPECT_LT(r.err.size(), 400u);
+        }
+    }
+}
+
+}  // namespace
