@@ -1,8 +1,10 @@
 // The calculator's window program.
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/number_locale.h"
 #include "steamcalc_version.h"
 #include "ui/qt/form1_window.h"
+#include "ui/qt/qt_translations.h"
 
 namespace {
 
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(STEAMCALC_VERSION));
     // Lets the desktop match the window with steamcalc.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("steamcalc"));
+    // Qt's own texts (context menus, standard buttons) in the user's language
+    // where Qt has them; English otherwise.
+    const std::unique_ptr<QTranslator> qtTexts = steamcalc::loadQtTranslations(QLocale());
+    if (qtTexts) QCoreApplication::installTranslator(qtTexts.get());
 
     steamcalc::Form1Window window(userNumberLocale());
     window.show();

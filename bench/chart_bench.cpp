@@ -26,7 +26,8 @@ QGuiApplication& guiApp() {
 void BM_RenderHsChart(benchmark::State& state) {
     guiApp();
     for (auto _ : state) {
-        QImage img = steamcalc::renderHsChart();
+        // Computed from the correlations and painted, as at start-up.
+        QImage img = steamcalc::renderHsChart(steamcalc::computeHsChart());
         benchmark::DoNotOptimize(img.constBits());
     }
 }

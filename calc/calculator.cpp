@@ -29,11 +29,6 @@ constexpr double kTemperatureTolerance = 0.001;  // °C
 constexpr double kEnthalpyTolerance = 0.001;     // kcal/kg
 constexpr double kLowestTemperatureC = 0.01;     // the triple point
 
-// Below this saturation pressure (MPa) the v'' polynomial, a fit for high
-// pressures, is far off (0.1388 instead of about 1.694 m3/kg at 0.1 MPa); the
-// steam equation at the saturation point takes its place there.
-constexpr double kVapourVolumeFitLowerMpa = 4.07;
-
 std::string text(double v, const NumberLocale& loc) {
     return formatDouble(v, loc);
 }

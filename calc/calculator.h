@@ -9,6 +9,11 @@
 
 namespace steamcalc {
 
+// Below this saturation pressure (MPa) the v'' polynomial, a fit for high
+// pressures, is far off (0.1388 instead of about 1.694 m3/kg at 0.1 MPa); the
+// steam equation at the saturation point takes its place there.
+inline constexpr double kVapourVolumeFitLowerMpa = 4.07;
+
 class Calculator {
   public:
     // The calculator works on the window's form values and the program's one

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "ui/form1_layout.h"
 #include "ui/form1_model.h"
 
 namespace steamcalc::cli {
@@ -57,19 +58,19 @@ std::size_t displayWidth(std::string_view s) {
 }  // namespace
 
 const std::array<OutputColumn, kOutputFieldCount> kOutputColumns = {{
-    {OutputField::TxtPout, "p", "P, МПа"},
-    {OutputField::TxtTout, "t", "T, °C"},
-    {OutputField::TxtHout, "h", "h, кДж/кг"},
-    {OutputField::TxtSout, "s", "s, кДж/(кг*К)"},
-    {OutputField::TxtVout, "v", "v, м^3/кг"},
-    {OutputField::TxtH1out, "h_liq", "h', кДж/кг"},
-    {OutputField::TxtH2out, "h_vap", "h'', кДж/кг"},
-    {OutputField::TxtS1out, "s_liq", "s', кДж/(кг*К)"},
-    {OutputField::TxtS2out, "s_vap", "s'', кДж/(кг*К)"},
-    {OutputField::TxtV1out, "v_liq", "v', м^3/кг"},
-    {OutputField::TxtV2out, "v_vap", "v'', м^3/кг"},
-    {OutputField::TxtRout, "r", "r, кДж/кг"},
-    {OutputField::TxtXout, "x", "X"},
+    {OutputField::TxtPout, "p", layout::outputLabel(OutputField::TxtPout)},
+    {OutputField::TxtTout, "t", layout::outputLabel(OutputField::TxtTout)},
+    {OutputField::TxtHout, "h", layout::outputLabel(OutputField::TxtHout)},
+    {OutputField::TxtSout, "s", layout::outputLabel(OutputField::TxtSout)},
+    {OutputField::TxtVout, "v", layout::outputLabel(OutputField::TxtVout)},
+    {OutputField::TxtH1out, "h_liq", layout::outputLabel(OutputField::TxtH1out)},
+    {OutputField::TxtH2out, "h_vap", layout::outputLabel(OutputField::TxtH2out)},
+    {OutputField::TxtS1out, "s_liq", layout::outputLabel(OutputField::TxtS1out)},
+    {OutputField::TxtS2out, "s_vap", layout::outputLabel(OutputField::TxtS2out)},
+    {OutputField::TxtV1out, "v_liq", layout::outputLabel(OutputField::TxtV1out)},
+    {OutputField::TxtV2out, "v_vap", layout::outputLabel(OutputField::TxtV2out)},
+    {OutputField::TxtRout, "r", layout::outputLabel(OutputField::TxtRout)},
+    {OutputField::TxtXout, "x", layout::outputLabel(OutputField::TxtXout)},
 }};
 
 std::string_view mediumName(Medium medium) {

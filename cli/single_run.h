@@ -68,11 +68,12 @@ class UsageError : public std::runtime_error {
 RunResult runSingle(const RunRequest& request);
 
 // The output fields in the order in which the window shows them, with their
-// JSON keys and text labels. The only place that ties the names to the fields.
+// JSON keys and text labels ("P, МПа", from the window's layout). The only
+// place that ties the JSON names to the fields.
 struct OutputColumn {
     OutputField field;
     const char* jsonKey;
-    const char* label;
+    std::string label;
 };
 extern const std::array<OutputColumn, kOutputFieldCount> kOutputColumns;
 

@@ -12,7 +12,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # (scripts/test, scripts/fuzz, scripts/package).
 WINDOW_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-liberation fonts-dejavu-core
 )
 DEVELOPMENT_PACKAGES=(

@@ -1,7 +1,12 @@
 #include "ui/form1_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <initializer_list>
+#include <iterator>
+
+#include "ui/form1_layout.h"
 
 #include "steamcalc_version.h"
 
@@ -9,8 +14,6 @@ namespace steamcalc {
 
 namespace {
 
-// Title of the range warnings: the window's own caption.
-constexpr const char* kWindowCaption = "Параметры пара и воды";
 constexpr const char* kAboutTitle = "Сведения о программе";
 
 constexpr const char* kPressureRange = "Давление должно быть: 0.000611 <= P <= 30 МПа";
@@ -27,8 +30,12 @@ constexpr float kMinTemperatureC = 0.01f;
 constexpr float kMaxTemperatureC = 800.0f;
 constexpr float kMaxEnthalpyKj = 4000.0f;
 
+constexpr Option kMediumGroup[] = {Option::OptVs1, Option::OptVs2, Option::OptVs3};
+constexpr Option kCombinationGroup[] = {Option::OptPT, Option::OptPh, Option::OptTh, Option::OptP,
+                                        Option::OptT,  Option::OptPX, Option::OptTX};
+
 bool isMediumOption(Option o) {
-    return o == Option::OptVs1 || o == Option::OptVs2 || o == Option::OptVs3;
+    return std::find(std::begin(kMediumGroup), std::end(kMediumGroup), o) != std::end(kMediumGroup);
 }
 
 constexpr int idx(Option o) {
@@ -93,6 +100,11 @@ const char* rangeWarning(InputField field, float v) {
 
 }  // namespace
 
+std::span<const Option> optionGroup(Option option) {
+    if (isMediumOption(option)) return kMediumGroup;
+    return kCombinationGroup;
+}
+
 float& fieldValue(FormValues& form, InputField field) {
     switch (field) {
         case InputField::TxtPin:
@@ -111,8 +123,31 @@ float fieldValue(const FormValues& form, InputField field) {
     return fieldValue(const_cast<FormValues&>(form), field);
 }
 
-Form1Model::Form1Model(MessageSink& messages, NumberLocale locale)
-    : messages_(messages), locale_(locale), calculator_(form_, state_, *this, locale_) {
+class Form1Model::Action {
+  public:
+    explicit Action(Form1Model& model) : model_(model), exceptions_(std::uncaught_exceptions()) {
+        ++model_.actionDepth_;
+    }
+    ~Action() {
+        // An action that ends by an exception shows nothing more.
+        if (--model_.actionDepth_ == 0 && std::uncaught_exceptions() == exceptions_) {
+            model_.endAction();
+        }
+    }
+    Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
+
+  private:
+    Form1Model& model_;
+    int exceptions_;
+};
+
+Form1Model::Form1Model(MessageSink& messages, NumberLocale locale) : Form1Model(locale) {
+    messages_ = &messages;
+}
+
+Form1Model::Form1Model(NumberLocale locale)
+    : locale_(locale), calculator_(form_, state_, *this, locale_) {
     // The window as designed, before its load handler runs: superheated steam
     // and P,T selected, every option enabled, every field empty and enabled.
     // The dryness field is drawn in colour 9 from the start; the other three
@@ -123,6 +158,7 @@ Form1Model::Form1Model(MessageSink& messages, NumberLocale locale)
 }
 
 void Form1Model::load() {
+    const Action action(*this);
     // Both are selected already, so neither click handler runs: TxtPin and
     // TxtTin keep the default background until the user picks a combination.
     select(Option::OptVs1);
@@ -132,23 +168,38 @@ void Form1Model::load() {
         in.enabled = false;
         in.background = ColorRole::InactiveBorder;
     }
-    notify();
     inactiv();
 }
 
 void Form1Model::clickOption(Option option) {
+    const Action action(*this);
     if (!options_[idx(option)].enabled) return;
     select(option);
 }
 
+std::optional<Option> Form1Model::arrowKey(Option from, int step) {
+    const Action action(*this);
+    const std::span<const Option> group = optionGroup(from);
+    const int n = static_cast<int>(group.size());
+    const int at = static_cast<int>(std::find(group.begin(), group.end(), from) - group.begin());
+    for (int k = 1; k < n; ++k) {
+        const Option next = group[static_cast<std::size_t>(((at + step * k) % n + n) % n)];
+        if (!options_[idx(next)].enabled) continue;
+        clickOption(next);
+        return next;
+    }
+    return std::nullopt;
+}
+
 void Form1Model::setInputText(InputField field, std::string text) {
+    const Action action(*this);
     InputState& in = inputs_[idx(field)];
     if (!in.enabled) return;
     in.text = std::move(text);
-    notify();
 }
 
 void Form1Model::lostFocus(InputField field) {
+    const Action action(*this);
     const InputState& in = inputs_[idx(field)];
     if (!in.enabled) return;
     const ParsedFloat32 parsed = parseFloat32(in.text, locale_);
@@ -164,19 +215,37 @@ void Form1Model::lostFocus(InputField field) {
     // value all the same.
     float& value = fieldValue(form_, field);
     value = parsed.value;
-    notify();
     if (const char* warning = rangeWarning(field, value)) {
-        messages_.showMessage(Message{warning, kWindowCaption, MessageIcon::Information});
+        // Titled with the window's own caption.
+        showMessage(Message{warning, layout::window().caption, MessageIcon::Information});
     }
 }
 
+void Form1Model::focusIn(InputField field) {
+    focused_[idx(field)] = true;
+}
+
+bool Form1Model::focusOut(InputField field, bool byUser) {
+    if (!focused_[idx(field)]) return false;
+    focused_[idx(field)] = false;
+    if (!byUser) return false;
+    lostFocus(field);
+    return true;
+}
+
 void Form1Model::clickCalculate() {
+    const Action action(*this);
+    for (int i = 0; i < kOptionCount; ++i) {
+        if (!options_[i].selected) continue;
+        const auto o = static_cast<Option>(i);
+        (isMediumOption(o) ? calculatedMedium_ : calculatedCombination_) = o;
+    }
     calculator_.Cmd1_Click();
-    notify();
 }
 
 void Form1Model::showAbout() {
-    messages_.showMessage(Message{aboutText(), kAboutTitle, MessageIcon::Information});
+    const Action action(*this);
+    showMessage(Message{aboutText(), kAboutTitle, MessageIcon::Information});
 }
 
 std::string Form1Model::aboutText() {
@@ -209,11 +278,10 @@ std::string Form1Model::temperatureText() const {
 
 void Form1Model::setOutputText(OutputField field, const std::string& text) {
     outputs_[static_cast<int>(field)] = text;
-    notify();
 }
 
 void Form1Model::showMessage(const Message& message) {
-    messages_.showMessage(message);
+    queued_.push_back(message);
 }
 
 void Form1Model::select(Option option) {
@@ -224,7 +292,6 @@ void Form1Model::select(Option option) {
         if (isMediumOption(static_cast<Option>(i)) == medium) options_[i].selected = false;
     }
     options_[idx(option)].selected = true;
-    notify();
     runClickHandler(option);
 }
 
@@ -233,14 +300,12 @@ void Form1Model::runClickHandler(Option option) {
         case Option::OptVs1:  // superheated steam
         case Option::OptVs3:  // water
             options_[idx(Option::OptPT)].enabled = true;
-            notify();
             select(Option::OptPT);
             inactiv();
             return;
         case Option::OptVs2:  // saturated steam: no P,T (it would not fix the state)
             options_[idx(Option::OptPT)].selected = false;
             options_[idx(Option::OptPT)].enabled = false;
-            notify();
             select(Option::OptPh);
             activ();
             return;
@@ -262,14 +327,12 @@ void Form1Model::runClickHandler(Option option) {
             in.background = ColorRole::ActiveCaptionText;
         }
         for (InputField f : c.disabled) fieldValue(form_, f) = 0;
-        notify();
         return;
     }
 }
 
 void Form1Model::activ() {
     for (Option o : kSaturatedOnly) options_[idx(o)].enabled = true;
-    notify();
 }
 
 void Form1Model::inactiv() {
@@ -277,18 +340,27 @@ void Form1Model::inactiv() {
         options_[idx(o)].selected = false;
         options_[idx(o)].enabled = false;
     }
-    notify();
 }
 
 void Form1Model::Err1() {
     // Both kinds of failure get the box: a number too large for the field's
     // 32-bit value is as much "not taken" as letters are, and the previous
     // value that stays must not pass for the one typed.
-    messages_.showMessage(conversionFailureBox());
+    showMessage(conversionFailureBox());
 }
 
-void Form1Model::notify() {
-    if (changed_) changed_();
+Form1Snapshot Form1Model::snapshot() const {
+    return Form1Snapshot{options_, inputs_, outputs_, {}};
+}
+
+void Form1Model::endAction() {
+    Form1Snapshot shown = snapshot();
+    shown.boxes = std::move(queued_);
+    queued_.clear();
+    if (changed_) changed_(shown);
+    if (messages_ != nullptr) {
+        for (const Message& box : shown.boxes) messages_->showMessage(box);
+    }
 }
 
 }  // namespace steamcalc

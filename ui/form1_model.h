@@ -7,7 +7,10 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "calc/calc_state.h"
 #include "calc/calculator.h"
@@ -18,6 +21,10 @@ namespace steamcalc {
 
 enum class InputField { TxtPin, TxtTin, TxtHin, TxtXin };
 inline constexpr int kInputFieldCount = 4;
+
+// The option group a button belongs to (the medium or the input
+// combination), in the order in which arrow keys move through it.
+std::span<const Option> optionGroup(Option option);
 
 // The form value that a field feeds: P, T, I or X.
 float& fieldValue(FormValues& form, InputField field);
@@ -32,7 +39,10 @@ enum class ColorRole : int {
     InactiveBorder = 11,    // a disabled, emptied input field
 };
 
-// Where modal message boxes go: real boxes in the window, a recorder in tests.
+// Where the message boxes of an action go, in order, once the action has
+// ended: a recorder in tests and in the command-line tool. Nothing in the
+// model waits for a box to be closed: a box always ends the step that shows
+// it, so a view may show it modally or not at all.
 class MessageSink {
   public:
     virtual ~MessageSink() = default;
@@ -50,8 +60,21 @@ struct InputState {
     ColorRole background = ColorRole::WindowBackground;
 };
 
+// What a view shows after a user action: every control's state, and the
+// message boxes that the action produced, to be shown in this order. The view
+// holds back the user's next event until the boxes are closed.
+struct Form1Snapshot {
+    std::array<OptionState, kOptionCount> options{};
+    std::array<InputState, kInputFieldCount> inputs{};
+    std::array<std::string, kOutputFieldCount> outputs{};
+    std::vector<Message> boxes;
+};
+
 class Form1Model : private WindowPort {
   public:
+    // The boxes of each action go to the listener's snapshot only.
+    explicit Form1Model(NumberLocale locale);
+    // The boxes of each action also go to the sink, after the listener.
     Form1Model(MessageSink& messages, NumberLocale locale);
     Form1Model(const Form1Model&) = delete;
     Form1Model& operator=(const Form1Model&) = delete;
@@ -62,11 +85,25 @@ class Form1Model : private WindowPort {
     // A click on an option button. A disabled button ignores it; selecting a
     // button that is already selected runs no handler.
     void clickOption(Option option);
+    // An arrow key on an option button: the next enabled button of its group
+    // in that direction (step -1 or +1, wrapping round) is selected, as by a
+    // click. Returns that button, where the focus goes; nothing when no other
+    // button of the group is enabled.
+    std::optional<Option> arrowKey(Option from, int step);
     // The user edits a field's text (typing, pasting). Nothing is converted
     // until the field loses the focus. A disabled field ignores it.
     void setInputText(InputField field, std::string text);
     // The field lost the focus: convert, store, warn. A disabled field ignores it.
     void lostFocus(InputField field);
+    // The focus events of a view. A field converts once per focus it
+    // received: a view may report a field's focus-out more than once (a box
+    // opening, the focus passing through a field while a box is shown), and
+    // only the first after a focus-in counts. When the focus did not leave by
+    // the user's doing (a menu borrowed it, a box of the window took it), the
+    // field does not convert but still needs a new focus-in to convert later.
+    // Returns whether the field converted.
+    void focusIn(InputField field);
+    bool focusOut(InputField field, bool byUser);
     // A click on "Расчёт".
     void clickCalculate();
     // Help > About.
@@ -79,11 +116,19 @@ class Form1Model : private WindowPort {
     const FormValues& values() const { return form_; }
     const CalcState& calcState() const { return state_; }
     const NumberLocale& locale() const { return locale_; }
+    // The medium and combination selected when "Расчёт" was last clicked: the
+    // results in the output fields belong to them, whatever is selected now.
+    Option calculatedMedium() const { return calculatedMedium_; }
+    Option calculatedCombination() const { return calculatedCombination_; }
     int lastEvaluations() const { return calculator_.lastEvaluations(); }
 
-    // Called after every change of an option, field or output, so that a view
-    // can refresh what it shows.
-    void setChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
+    // What a view shows now; no boxes.
+    Form1Snapshot snapshot() const;
+    // Called once at the end of every action above (and of load), with what
+    // to show and the boxes the action produced.
+    void setChangeListener(std::function<void(const Form1Snapshot&)> listener) {
+        changed_ = std::move(listener);
+    }
 
   private:
     // WindowPort, for the calculator.
@@ -98,9 +143,16 @@ class Form1Model : private WindowPort {
     void activ();
     void inactiv();
     void Err1();  // the field's text was not taken (no number, or too large)
-    void notify();
 
-    MessageSink& messages_;
+    // Marks a user action: the outermost one ends with the notification and
+    // hands over the boxes it queued.
+    class Action;
+    void endAction();
+
+    MessageSink* messages_ = nullptr;
+    int actionDepth_ = 0;
+    std::vector<Message> queued_;
+    std::array<bool, kInputFieldCount> focused_{};
     NumberLocale locale_;
     FormValues form_;
     CalcState state_;
@@ -108,7 +160,9 @@ class Form1Model : private WindowPort {
     std::array<OptionState, kOptionCount> options_{};
     std::array<InputState, kInputFieldCount> inputs_{};
     std::array<std::string, kOutputFieldCount> outputs_{};
-    std::function<void()> changed_;
+    std::function<void(const Form1Snapshot&)> changed_;
+    Option calculatedMedium_ = Option::OptVs1;
+    Option calculatedCombination_ = Option::OptPT;
 };
 
 }  // namespace steamcalc

@@ -1,16 +1,20 @@
-// Saves a picture of the window after a calculation (superheated steam, 1 MPa,
-// 200 °C), typed and clicked as a user does:
-//   form1_screenshot <file.png>
+// Saves a picture of the window after a calculation, typed and clicked as a
+// user does:
+//   form1_screenshot <file.png>        superheated steam, 1 MPa, 200 °C
+//   form1_screenshot <file.png> wet    wet steam, 1 MPa, X = 0.4, marked on the chart
 // Fails when the calculation shows no results or the file cannot be written.
+// The picture has the screen's pixels: QT_SCALE_FACTOR=2 gives one twice the size.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cstdio>
+#include <cstring>
 
 #include "ui/qt/form1_window.h"
 
@@ -30,8 +34,9 @@ class FailOnMessage : public steamcalc::MessageSink {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <file.png>\n", argv[0]);
+    const bool wet = argc == 3 && std::strcmp(argv[2], "wet") == 0;
+    if (argc != 2 && !wet) {
+        std::fprintf(stderr, "usage: %s <file.png> [wet]\n", argv[0]);
         return 2;
     }
     FailOnMessage sink;
@@ -44,20 +49,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the window was not shown or not activated\n");
         return 1;
     }
-    auto* pin = window.findChild<QLineEdit*>(QStringLiteral("TxtPin"));
-    auto* tin = window.findChild<QLineEdit*>(QStringLiteral("TxtTin"));
-    auto* cmd1 = window.findChild<QPushButton*>(QStringLiteral("Cmd1"));
-    QTest::mouseClick(pin, Qt::LeftButton, Qt::NoModifier, pin->rect().center());
-    QTest::keyClicks(pin, QStringLiteral("1"));
-    QTest::mouseClick(tin, Qt::LeftButton, Qt::NoModifier, tin->rect().center());
-    QTest::keyClicks(tin, QStringLiteral("200"));
-    QTest::mouseClick(cmd1, Qt::LeftButton, Qt::NoModifier, cmd1->rect().center());
+    auto click = [&window](const char* name) {
+        auto* w = window.findChild<QWidget*>(QString::fromUtf8(name));
+        const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                          radio ? QPoint(7, w->height() / 2) : w->rect().center());
+    };
+    auto type = [&](const char* name, const char* text) {
+        click(name);
+        QTest::keyClicks(window.findChild<QWidget*>(QString::fromUtf8(name)),
+                         QString::fromUtf8(text));
+    };
+    if (wet) {
+        click("OptVs2");
+        click("OptPX");
+        type("TxtPin", "1");
+        type("TxtXin", "0.4");
+    } else {
+        type("TxtPin", "1");
+        type("TxtTin", "200");
+    }
+    click("Cmd1");
     QTest::qWait(100);
 
     const QString tout = window.findChild<QLineEdit*>(QStringLiteral("TxtTout"))->text();
     const QString hout = window.findChild<QLineEdit*>(QStringLiteral("TxtHout"))->text();
     std::printf("TxtTout = %s, TxtHout = %s\n", qPrintable(tout), qPrintable(hout));
-    if (sink.failed || tout != QStringLiteral("200") || hout.isEmpty()) return 1;
+    if (sink.failed || hout.isEmpty() || (!wet && tout != QStringLiteral("200"))) return 1;
+    if (wet) {
+        const QString said = window.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip();
+        std::printf("Image1 tooltip: %s\n", qPrintable(said));
+    }
 
     const QString file = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -67,5 +89,24 @@ int main(int argc, char** argv) {
     }
     std::printf("saved %s (%s platform)\n", qPrintable(file),
                 qPrintable(QGuiApplication::platformName()));
+    if (!wet) return 0;
+
+    // The comparison window for the same state, opened by its shortcut,
+    // beside the first picture as <name>_compare.png.
+    QTest::keyClick(&window, Qt::Key_I, Qt::ControlModifier);
+    auto* compare = window.findChild<QWidget*>(QStringLiteral("FormCompare"));
+    if (compare == nullptr || !QTest::qWaitForWindowExposed(compare)) {
+        std::fprintf(stderr, "the comparison window did not open\n");
+        return 1;
+    }
+    QTest::qWait(100);
+    const QFileInfo info(file);
+    const QString second =
+        info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_compare.png");
+    if (!compare->grab().save(second, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(second));
+        return 1;
+    }
+    std::printf("saved %s\n", qPrintable(second));
     return 0;
 }

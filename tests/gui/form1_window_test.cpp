@@ -3,6 +3,7 @@
 
 #include "ui/qt/form1_window.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "tests/gui/gui_test_support.h"
+#include "ui/form1_layout.h"
 #include "ui/qt/system_colors.h"
 
 namespace steamcalc {
@@ -202,9 +204,44 @@ TEST_F(Form1WindowTest, ControlsSitInTheirFramesAtTheirPlaces) {
     EXPECT_EQ(field("TxtTin")->toolTip(), q("0.01<T<800 град. С"));
 }
 
+// The window is built from the layout data, which a web page uses too: each
+// control of the data is there, in its parent, at its place, with its
+// caption, tooltip and the name a screen reader speaks.
+TEST_F(Form1WindowTest, EveryControlOfTheLayoutIsBuiltAsItDescribes) {
+    int built = 0;
+    for (const layout::Control& c : layout::controls()) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = find<QWidget>(c.name);
+        ASSERT_NE(w, nullptr);
+        ++built;
+        ASSERT_NE(w->parentWidget(), nullptr);
+        EXPECT_EQ(w->parentWidget()->objectName(),
+                  c.parent != nullptr ? q(c.parent) : q("Form1Client"));
+        const layout::Rect& r = c.geometry;
+        EXPECT_EQ(w->geometry(), QRect(r.x, r.y, r.width, r.height));
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
+        if (auto* frame = qobject_cast<QGroupBox*>(w)) caption = frame->title();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) caption = button->text();
+        EXPECT_EQ(caption, q(c.caption));
+        EXPECT_EQ(w->toolTip(), c.kind == layout::ControlKind::OutputField ? field(c.name)->text()
+                                                                           : q(c.toolTip));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        if (*c.accessibleName != '\0') {
+            EXPECT_EQ(a->text(QAccessible::Name), q(c.accessibleName));
+        }
+        if (c.buddy != nullptr) {
+            EXPECT_EQ(qobject_cast<QLabel*>(w)->buddy(), find<QWidget>(c.buddy));
+        }
+    }
+    EXPECT_EQ(built, static_cast<int>(layout::controls().size()));
+    EXPECT_EQ(window_->windowTitle(), q(layout::window().caption));
+}
+
 TEST_F(Form1WindowTest, MenusCarryTheirNamesAndAccessKeys) {
     const QList<QAction*> top = window_->menuBar()->actions();
-    ASSERT_EQ(top.size(), 2);
+    ASSERT_EQ(top.size(), 4);
     struct MenuDef {
         const char* menu;
         const char* title;
@@ -212,8 +249,10 @@ TEST_F(Form1WindowTest, MenusCarryTheirNamesAndAccessKeys) {
         const char* itemText;
     };
     const MenuDef menus[] = {{"mnuFile", "&Файл", "mnuFileExit", "&Выход"},
+                             {"mnuEdit", "&Правка", "mnuEditCopy", "&Копировать результаты"},
+                             {"mnuCompare", "С&равнение", "mnuCompareIF97", "С &IAPWS-IF97…"},
                              {"mnuHelp", "&Справка", "mnuHelpAbout", "&О программе"}};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(menus[i].menu);
         QMenu* menu = top[i]->menu();
         ASSERT_NE(menu, nullptr);
@@ -726,6 +765,12 @@ INSTANTIATE_TEST_SUITE_P(
                      auto& e = static_cast<ExitTest&>(t);
                      e.find<QPushButton>("Cmd1")->setFocus(Qt::TabFocusReason);
                      e.press(Qt::Key_Escape);
+                 }},
+        ExitCase{"KeypadEnterOnExit",
+                 [](Form1WindowTest& t) {
+                     auto& e = static_cast<ExitTest&>(t);
+                     e.find<QPushButton>("CmdExit")->setFocus(Qt::TabFocusReason);
+                     e.press(Qt::Key_Enter, Qt::KeypadModifier);
                  }},
         ExitCase{"ExitButton",
                  [](Form1WindowTest& t) { static_cast<ExitTest&>(t).click("CmdExit"); }},

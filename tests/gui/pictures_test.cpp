@@ -32,7 +32,7 @@ bool isBlueCurve(QRgb c) {
 // The share of pixels around a state of the chart that pass a test.
 template <class Test>
 double shareAround(const QImage& img, double s, double h, Test test) {
-    const ChartAxes axes;
+    const HsChartScale axes;
     const int cx = static_cast<int>(axes.x(s));
     const int cy = static_cast<int>(axes.y(h));
     int hit = 0;

@@ -483,7 +483,7 @@ TEST_F(Form1ModelTest, ListenerSeesEveryChangeAfterItIsMade) {
     int calls = 0;
     bool hEnabledAtLastCall = false;
     std::string pTextAtLastCall;
-    model_.setChangeListener([&] {
+    model_.setChangeListener([&](const Form1Snapshot&) {
         ++calls;
         hEnabledAtLastCall = model_.input(F::TxtHin).enabled;
         pTextAtLastCall = model_.input(F::TxtPin).text;
@@ -495,6 +495,150 @@ TEST_F(Form1ModelTest, ListenerSeesEveryChangeAfterItIsMade) {
     model_.setInputText(F::TxtPin, "7");
     EXPECT_GT(calls, afterClick);
     EXPECT_EQ(pTextAtLastCall, "7");
+}
+
+// Every user action ends with exactly one notification; its snapshot is what
+// the model holds then, with the boxes of that action, which reach the sink
+// only after the view has been told.
+TEST(Form1ModelNotification, OneSnapshotPerActionWithItsBoxes) {
+    using F = InputField;
+    struct Case {
+        const char* what;
+        void (*setup)(Form1Model&);  // actions of their own, not counted
+        void (*act)(Form1Model&);
+        std::size_t boxes;
+    };
+    const auto none = [](Form1Model&) {};
+    // In this order on one model.
+    const Case cases[] = {
+        {"load", none, [](Form1Model& m) { m.load(); }, 0},
+        {"a medium", none, [](Form1Model& m) { m.clickOption(Option::OptVs2); }, 0},
+        {"a combination", none, [](Form1Model& m) { m.clickOption(Option::OptTh); }, 0},
+        {"a disabled combination", none, [](Form1Model& m) { m.clickOption(Option::OptPT); }, 0},
+        {"an arrow key to water", none, [](Form1Model& m) { (void)m.arrowKey(Option::OptVs2, 1); },
+         0},
+        {"typing", none, [](Form1Model& m) { m.setInputText(F::TxtPin, "1"); }, 0},
+        {"leaving a field", none, [](Form1Model& m) { m.lostFocus(F::TxtPin); }, 0},
+        {"leaving a field out of range", [](Form1Model& m) { m.setInputText(F::TxtTin, "900"); },
+         [](Form1Model& m) { m.lostFocus(F::TxtTin); }, 1},
+        {"calculate, refused", none, [](Form1Model& m) { m.clickCalculate(); }, 1},
+        {"calculate, results",
+         [](Form1Model& m) {
+             m.clickOption(Option::OptVs1);
+             m.setInputText(F::TxtTin, "200");
+             m.lostFocus(F::TxtTin);
+         },
+         [](Form1Model& m) { m.clickCalculate(); }, 0},
+        {"about", none, [](Form1Model& m) { m.showAbout(); }, 1},
+    };
+    RecordingSink sink;
+    Form1Model model(sink, NumberLocale{'.'});
+    int calls = 0;
+    std::vector<Form1Snapshot> shown;
+    std::size_t sinkAtCall = 0;
+    model.setChangeListener([&](const Form1Snapshot& snap) {
+        ++calls;
+        shown.push_back(snap);
+        sinkAtCall = sink.shown.size();
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setup(model);
+        calls = 0;
+        shown.clear();
+        const std::size_t sinkBefore = sink.shown.size();
+        c.act(model);
+        ASSERT_EQ(calls, 1);
+        const Form1Snapshot& last = shown.back();
+        EXPECT_EQ(last.boxes.size(), c.boxes);
+        EXPECT_EQ(sinkAtCall, sinkBefore) << "the sink heard of a box before the view";
+        ASSERT_EQ(sink.shown.size(), sinkBefore + c.boxes);
+        for (std::size_t i = 0; i < c.boxes; ++i) {
+            EXPECT_EQ(sink.shown[sinkBefore + i], last.boxes[i]);
+        }
+        for (int i = 0; i < kOptionCount; ++i) {
+            EXPECT_EQ(last.options[i].selected, model.option(static_cast<Option>(i)).selected);
+            EXPECT_EQ(last.options[i].enabled, model.option(static_cast<Option>(i)).enabled);
+        }
+        for (int i = 0; i < kInputFieldCount; ++i) {
+            EXPECT_EQ(last.inputs[i].text, model.input(static_cast<F>(i)).text);
+            EXPECT_EQ(last.inputs[i].enabled, model.input(static_cast<F>(i)).enabled);
+            EXPECT_EQ(last.inputs[i].background, model.input(static_cast<F>(i)).background);
+        }
+        for (int i = 0; i < kOutputFieldCount; ++i) {
+            EXPECT_EQ(last.outputs[i], model.output(static_cast<OutputField>(i)));
+        }
+        EXPECT_TRUE(model.snapshot().boxes.empty());
+    }
+    EXPECT_EQ(model.output(OutputField::TxtHout), "2827.786");
+    EXPECT_TRUE(model.option(Option::OptVs1).selected);
+}
+
+TEST_F(Form1ModelTest, ArrowKeysMoveThroughTheEnabledButtonsOfTheGroup) {
+    struct Case {
+        Option medium;
+        Option from;
+        int step;
+        std::optional<Option> to;
+    };
+    using O = Option;
+    const Case cases[] = {
+        {O::OptVs1, O::OptVs1, 1, O::OptVs2}, {O::OptVs1, O::OptVs1, -1, O::OptVs3},
+        {O::OptVs3, O::OptVs3, 1, O::OptVs1}, {O::OptVs1, O::OptPT, 1, O::OptPh},
+        {O::OptVs1, O::OptTh, 1, O::OptPT},   {O::OptVs1, O::OptPT, -1, O::OptTh},
+        {O::OptVs2, O::OptPh, -1, O::OptTX},  {O::OptVs2, O::OptTX, 1, O::OptPh},
+        {O::OptVs2, O::OptTh, 1, O::OptP},    {O::OptVs3, O::OptPh, 1, O::OptTh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.medium) << " "
+                                          << static_cast<int>(c.from) << " " << c.step);
+        model_.clickOption(c.medium);
+        model_.clickOption(c.from);
+        ASSERT_TRUE(selected(c.from));
+        EXPECT_EQ(model_.arrowKey(c.from, c.step), c.to);
+        ASSERT_TRUE(c.to.has_value());
+        EXPECT_TRUE(selected(*c.to));
+        // Selected as by a click: the click handler ran.
+        if (*c.to == O::OptVs2) {
+            EXPECT_TRUE(selected(O::OptPh));
+        }
+        if (*c.to == O::OptP) {
+            EXPECT_FALSE(in(InputField::TxtHin).enabled);
+        }
+    }
+}
+
+TEST_F(Form1ModelTest, AFieldConvertsOncePerFocusItReceived) {
+    using F = InputField;
+    enum Step { In, OutByUser, OutByWindow };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<bool> converted;  // per focus-out
+    };
+    const Case cases[] = {
+        {"focus in, out", {In, OutByUser}, {true}},
+        {"a second focus-out", {In, OutByUser, OutByUser}, {true, false}},
+        {"a focus-out without focus-in", {OutByUser}, {false}},
+        {"the window took the focus", {In, OutByWindow, OutByUser}, {false, false}},
+        {"focus back after the window took it", {In, OutByWindow, In, OutByUser}, {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model_.setInputText(F::TxtPin, "0");  // every conversion warns
+        sink_.shown.clear();
+        std::vector<bool> converted;
+        for (Step step : c.steps) {
+            if (step == In) {
+                model_.focusIn(F::TxtPin);
+            } else {
+                converted.push_back(model_.focusOut(F::TxtPin, step == OutByUser));
+            }
+        }
+        EXPECT_EQ(converted, c.converted);
+        EXPECT_EQ(sink_.shown.size(),
+                  static_cast<std::size_t>(std::count(converted.begin(), converted.end(), true)));
+    }
 }
 
 TEST(Form1ModelAbout, NineCrLfTerminatedLines) {

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calc/calculator.h"
 #include "correlations/saturation.h"
 #include "reference/if97.h"
 #include "tools/accuracy/svg.h"
+#include "ui/form1_layout.h"
 
 namespace steamcalc::accuracy {
 
@@ -27,36 +29,12 @@ const std::vector<OF> kSaturationFields = {OF::TxtH1out, OF::TxtH2out, OF::TxtS1
                                            OF::TxtV1out, OF::TxtV2out, OF::TxtRout};
 const std::vector<OF> kStateFields = {OF::TxtHout, OF::TxtSout, OF::TxtVout};
 
-const char* label(OF f) {
-    switch (f) {
-        case OF::TxtH1out:
-            return "h', kJ/kg";
-        case OF::TxtH2out:
-            return "h'', kJ/kg";
-        case OF::TxtS1out:
-            return "s', kJ/(kg K)";
-        case OF::TxtS2out:
-            return "s'', kJ/(kg K)";
-        case OF::TxtV1out:
-            return "v', m3/kg";
-        case OF::TxtV2out:
-            return "v'', m3/kg";
-        case OF::TxtRout:
-            return "r, kJ/kg";
-        case OF::TxtXout:
-            return "X";
-        case OF::TxtPout:
-            return "p_sat, MPa";
-        case OF::TxtTout:
-            return "T_sat, °C";
-        case OF::TxtHout:
-            return "h, kJ/kg";
-        case OF::TxtVout:
-            return "v, m3/kg";
-        case OF::TxtSout:
-            return "s, kJ/(kg K)";
-    }
-    return "";
+// The window's output labels in English units. The saturation surveys read
+// the window's P and T as the saturation pressure and temperature.
+std::string label(OF f) {
+    if (f == OF::TxtPout) return std::string("p_sat, ") + layout::quantity(f).unitEnglish;
+    if (f == OF::TxtTout) return std::string("T_sat, ") + layout::quantity(f).unitEnglish;
+    return layout::outputLabelEnglish(f);
 }
 
 std::string unit(OF f) {
@@ -161,12 +139,12 @@ std::string counts(const Survey& s) {
 }
 
 AxisStyle pressureAxis() {
-    return {"P, MPa", true, {0.001, 0.01, 0.1, 1, 10}};
+    return {layout::outputLabelEnglish(OF::TxtPout), true, {0.001, 0.01, 0.1, 1, 10}};
 }
 AxisStyle temperatureAxis(double hi) {
     std::vector<double> ticks;
     for (double t = 0; t <= hi; t += hi > 500 ? 100 : 50) ticks.push_back(t);
-    return {"T, °C", false, ticks};
+    return {layout::outputLabelEnglish(OF::TxtTout), false, ticks};
 }
 
 std::vector<Panel> panels(const std::vector<OF>& fields) {
@@ -388,18 +366,20 @@ Document renderDocument(const Surveys& s) {
     // v'' polynomial.
     {
         const Stats below = statsOf(s.saturationByPressure, OF::TxtV2out, [&](int i) {
-            return xValue(s.saturationByPressure, i) < 4.07;
+            return xValue(s.saturationByPressure, i) < kVapourVolumeFitLowerMpa;
         });
         md +=
             "- **v'' at low pressures.** The v'' polynomial is a fit for high pressures and "
-            "is far off below about 4 MPa. Below 4.07 MPa, where it meets the steam "
+            "is far off below about 4 MPa. Below " +
+            sig6(kVapourVolumeFitLowerMpa) +
+            " MPa, where it meets the steam "
             "equation, the program shows the steam equation's volume at the saturation "
             "point instead (see `docs/behaviour.md`); the shown v'' then deviates by at most " +
             percent(below.maxRel) + " (" + s.saturationByPressure.where(below.argMaxRel) + ").\n\n";
         md +=
             "  | P, MPa | v'' of the polynomial, m3/kg | v'' shown | v'' IF97 |\n"
             "  |---:|---:|---:|---:|\n";
-        for (double p : {0.001, 0.01, 0.1, 1.0, 4.0, 4.07, 10.0}) {
+        for (double p : {0.001, 0.01, 0.1, 1.0, 4.0, kVapourVolumeFitLowerMpa, 10.0}) {
             const double fit = SatVolumes(static_cast<float>(p)).vap_m3kg;
             md += "  | " + sig6(p) + " | " + sig3(fit) + " | " +
                   shownAtPressure(Option::OptVs2, Option::OptP, p, OF::TxtV2out) + " | " +
@@ -551,8 +531,11 @@ Document renderDocument(const Surveys& s) {
     doc.pictures.emplace_back("water.svg", renderMaps("Water (P,T)", s.water, panels(kStateFields),
                                                       pressureAxis(), temperatureAxis(800), true));
     doc.pictures.emplace_back(
-        "wet.svg", renderMaps("Wet steam (P,X)", s.wet, panels(kStateFields), pressureAxis(),
-                              AxisStyle{"X", false, {0, 0.2, 0.4, 0.6, 0.8, 1}}, false));
+        "wet.svg",
+        renderMaps(
+            "Wet steam (P,X)", s.wet, panels(kStateFields), pressureAxis(),
+            AxisStyle{layout::outputLabelEnglish(OF::TxtXout), false, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+            false));
     return doc;
 }
 

@@ -1,33 +1,50 @@
 #pragma once
-// The decorative picture of the window: a stylised enthalpy-entropy (h-s)
-// chart of water and steam, drawn from the program's own correlations rather
-// than shipped as a bitmap.
+// The decorative picture of the window: the h-s chart of ui/hs_chart.h and,
+// after a calculation, the mark of the calculated state, painted as vectors.
 
+#include <QFrame>
 #include <QImage>
+#include <QString>
+
+#include "ui/chart_marker.h"
+#include "ui/hs_chart.h"
+
+class QPainter;
 
 namespace steamcalc {
 
-// The picture's size inside its border, in pixels.
-inline constexpr int kChartWidth = 252;
-inline constexpr int kChartHeight = 245;
+// Paints the chart (and the mark, when given) with the picture's top-left
+// corner at the painter's origin, in the chart's pixels. Any scale the
+// painter carries (the screen's device pixel ratio) is drawn at full
+// resolution: lines, fills and letters stay sharp.
+void paintHsChart(QPainter& painter, const HsChart& chart, const ChartMark* mark = nullptr);
 
-// Where the chart's axes map: entropy s in kJ/(kg K) across, enthalpy h in
-// kJ/kg upwards. Exposed so that tests can look at a known state's pixel.
-struct ChartAxes {
-    double sMax = 10.0;    // kJ/(kg K) at the right end of the s axis
-    double hMax = 4200.0;  // kJ/kg at the top of the h axis
-    int left = 14;         // pixels from the picture's left edge to s = 0
-    int bottom = 14;       // pixels from the picture's bottom edge to h = 0
-    int top = 6;           // pixels above h = hMax
-    int right = 6;         // pixels right of s = sMax
-
-    double x(double s_kj) const;  // pixel column of an entropy
-    double y(double h_kj) const;  // pixel row of an enthalpy
-};
-
-// Renders the chart, 24-bit colour, kChartWidth x kChartHeight. Needs a
-// QGuiApplication for the caption's font. Points where a correlation has no
-// value are left out.
+// Paints the chart, 24-bit colour, kChartWidth x kChartHeight. Needs a
+// QGuiApplication for the fonts of the axis letters and the caption.
 QImage renderHsChart();
+QImage renderHsChart(const HsChart& chart);
+
+// The picture control: a frame with a line on each of its four sides around
+// the chart, which it paints at the screen's resolution with the current mark.
+// Its tooltip and accessible name say what is marked.
+class ChartView : public QFrame {
+    Q_OBJECT
+
+  public:
+    explicit ChartView(QWidget* parent);
+
+    // The texts that stand when nothing is marked.
+    void setPlainTexts(const QString& toolTip, const QString& accessibleName);
+    void setMark(const ChartMark& mark);
+    const ChartMark& mark() const { return mark_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    ChartMark mark_;
+    QString plainToolTip_;
+    QString plainName_;
+};
 
 }  // namespace steamcalc

@@ -1,10 +1,12 @@
 #include "ui/qt/form1_window.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -18,21 +20,26 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ui/comparison_rows.h"
+#include "ui/form1_layout.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/chart_picture.h"
+#include "ui/qt/comparison_window.h"
+#include "ui/qt/option_accessibility.h"
 #include "ui/qt/system_colors.h"
+#include "ui/result_text.h"
 
 namespace steamcalc {
 
 namespace {
-
-// The client area below the menu bar, in pixels.
-constexpr int kClientWidth = 621;
-constexpr int kClientHeight = 461;
-
-constexpr const char* kCaption = "Параметры пара и воды";
 
 // Sets a flag for the lifetime of a scope and restores its old value.
 class FlagScope {
@@ -47,265 +54,25 @@ class FlagScope {
     bool old_;
 };
 
-struct FrameDef {
-    const char* name;
-    const char* caption;
-    const char* parent;  // nullptr: the client area
-    QRect geometry;      // relative to the parent's outer top-left corner
-};
-
-// Captions keep their runs of blanks: they line the units up.
-constexpr FrameDef kFrames[] = {
-    {"Frame1", "Выбор среды", nullptr, {272, 16, 137, 97}},
-    {"Frame6", "Комбинация вводных параметров", nullptr, {416, 16, 201, 97}},
-    {"Frame2", "Ввод параметров", nullptr, {272, 144, 225, 121}},
-    {"Frame3", "Результат расчёта", nullptr, {8, 272, 609, 161}},
-    {"Frame4", "Для пара и воды", "Frame3", {8, 16, 249, 137}},
-    {"Frame5", "Для насыщенного пара", "Frame3", {272, 16, 329, 137}},
-};
-
-struct OptionDef {
-    Option option;
-    const char* name;
-    const char* caption;
-    const char* frame;
-    QRect geometry;
-    const char* accessibleName;
-};
-
-constexpr OptionDef kOptions[] = {
-    {Option::OptVs1,
-     "OptVs1",
-     "Перегретый пар",
-     "Frame1",
-     {8, 16, 121, 25},
-     "Среда: перегретый пар"},
-    {Option::OptVs2,
-     "OptVs2",
-     "Насыщенный пар",
-     "Frame1",
-     {8, 40, 121, 25},
-     "Среда: насыщенный пар"},
-    {Option::OptVs3, "OptVs3", "Вода", "Frame1", {8, 64, 65, 25}, "Среда: вода"},
-    {Option::OptPT, "OptPT", "P,T", "Frame6", {8, 24, 41, 13}, "Заданы давление и температура"},
-    {Option::OptPh, "OptPh", "P,h", "Frame6", {56, 24, 41, 13}, "Заданы давление и энтальпия"},
-    {Option::OptTh, "OptTh", "T,h", "Frame6", {104, 24, 41, 13}, "Заданы температура и энтальпия"},
-    {Option::OptP, "OptP", "P", "Frame6", {8, 48, 33, 13}, "Задано давление"},
-    {Option::OptT, "OptT", "T", "Frame6", {56, 48, 33, 13}, "Задана температура"},
-    {Option::OptPX,
-     "OptPX",
-     "P, X",
-     "Frame6",
-     {104, 48, 41, 13},
-     "Заданы давление и степень сухости"},
-    {Option::OptTX,
-     "OptTX",
-     "T, X",
-     "Frame6",
-     {152, 48, 41, 13},
-     "Заданы температура и степень сухости"},
-};
-
-struct FieldDef {
-    const char* name;
-    const char* frame;
-    QRect geometry;
-    const char* label;
-    const char* labelCaption;
-    QRect labelGeometry;
-    const char* accessibleName;
-    const char* toolTip;  // input fields only
-};
-
-constexpr FieldDef kInputs[kInputFieldCount] = {
-    {"TxtPin",
-     "Frame2",
-     {168, 24, 49, 19},
-     "Label1",
-     "Давление             Р,  МПа",
-     {8, 24, 145, 17},
-     "Давление, МПа (ввод)",
-     "0.000611<P<30 МПа"},
-    {"TxtTin",
-     "Frame2",
-     {168, 48, 49, 19},
-     "Label2",
-     "Температура       Т,  С",
-     {8, 48, 145, 17},
-     "Температура, °C (ввод)",
-     "0.01<T<800 град. С"},
-    {"TxtHin",
-     "Frame2",
-     {168, 72, 49, 19},
-     "Label3",
-     "Энтальпия            h, кДж/кг",
-     {8, 72, 145, 17},
-     "Энтальпия, кДж/кг (ввод)",
-     "0<h<4000 кДж/кг"},
-    {"TxtXin",
-     "Frame2",
-     {168, 96, 49, 19},
-     "Label4",
-     "Степень сухости  Х",
-     {8, 96, 145, 17},
-     "Степень сухости (ввод)",
-     "0<X<1"},
-};
-
-// In the order of OutputField.
-constexpr FieldDef kOutputs[kOutputFieldCount] = {
-    {"TxtH1out",
-     "Frame5",
-     {96, 16, 57, 19},
-     "Label10",
-     "h'  кДж/кг",
-     {16, 16, 73, 17},
-     "Энтальпия кипящей воды h', кДж/кг (результат)",
-     nullptr},
-    {"TxtH2out",
-     "Frame5",
-     {240, 16, 57, 19},
-     "Label11",
-     "h''  кДж/кг",
-     {160, 16, 73, 17},
-     "Энтальпия сухого насыщенного пара h'', кДж/кг (результат)",
-     nullptr},
-    {"TxtS1out",
-     "Frame5",
-     {96, 40, 57, 19},
-     "Label12",
-     "s'  кДж/(кг*К)",
-     {16, 40, 73, 17},
-     "Энтропия кипящей воды s', кДж/(кг·К) (результат)",
-     nullptr},
-    {"TxtS2out",
-     "Frame5",
-     {240, 40, 57, 19},
-     "Label13",
-     "s''  кДж/(кг*К)",
-     {160, 40, 73, 17},
-     "Энтропия сухого насыщенного пара s'', кДж/(кг·К) (результат)",
-     nullptr},
-    {"TxtV1out",
-     "Frame5",
-     {96, 64, 57, 19},
-     "Label14",
-     "v'  м^3/кг",
-     {16, 64, 73, 17},
-     "Удельный объём кипящей воды v', м³/кг (результат)",
-     nullptr},
-    {"TxtV2out",
-     "Frame5",
-     {240, 64, 57, 19},
-     "Label15",
-     "v''  м^3/кг",
-     {160, 64, 73, 17},
-     "Удельный объём сухого насыщенного пара v'', м³/кг (результат)",
-     nullptr},
-    {"TxtRout",
-     "Frame5",
-     {96, 88, 57, 19},
-     "Label16",
-     " r   кДж/кг",
-     {16, 88, 73, 17},
-     "Теплота парообразования r, кДж/кг (результат)",
-     nullptr},
-    {"TxtXout",
-     "Frame5",
-     {240, 88, 57, 19},
-     "Label17",
-     " X -",
-     {160, 88, 73, 17},
-     "Степень сухости X (результат)",
-     nullptr},
-    {"TxtPout",
-     "Frame4",
-     {176, 16, 57, 19},
-     "Label5",
-     "Давление         P, МПа",
-     {16, 16, 153, 17},
-     "Давление, МПа (результат)",
-     nullptr},
-    {"TxtTout",
-     "Frame4",
-     {176, 40, 57, 19},
-     "Label6",
-     "Температура   Т, С",
-     {16, 40, 145, 17},
-     "Температура, °C (результат)",
-     nullptr},
-    {"TxtHout",
-     "Frame4",
-     {176, 64, 57, 19},
-     "Label7",
-     "Энтальпия        h, кДж/кг",
-     {16, 64, 145, 17},
-     "Энтальпия, кДж/кг (результат)",
-     nullptr},
-    {"TxtVout",
-     "Frame4",
-     {176, 112, 57, 19},
-     "Label9",
-     "Уд. объём        v, м^3/кг",
-     {16, 112, 153, 17},
-     "Удельный объём, м³/кг (результат)",
-     nullptr},
-    {"TxtSout",
-     "Frame4",
-     {176, 88, 57, 19},
-     "Label8",
-     "Энтропия          s, кДж/(кг*К)",
-     {16, 88, 145, 17},
-     "Энтропия, кДж/(кг·К) (результат)",
-     nullptr},
-};
-
-// Focus order of the result fields: the state of steam or water first, then
-// the saturation line column by column.
-constexpr OutputField kOutputTabOrder[] = {
-    OutputField::TxtPout, OutputField::TxtTout,  OutputField::TxtHout,  OutputField::TxtSout,
-    OutputField::TxtVout, OutputField::TxtH1out, OutputField::TxtS1out, OutputField::TxtV1out,
-    OutputField::TxtRout, OutputField::TxtH2out, OutputField::TxtS2out, OutputField::TxtV2out,
-    OutputField::TxtXout,
-};
-
-constexpr Option kMediumGroup[] = {Option::OptVs1, Option::OptVs2, Option::OptVs3};
-constexpr Option kCombinationGroup[] = {Option::OptPT, Option::OptPh, Option::OptTh, Option::OptP,
-                                        Option::OptT,  Option::OptPX, Option::OptTX};
-
 QString qs(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// The window's font: a sans-serif of about 8 points with Cyrillic, the first
-// of these that is installed.
-QFont windowFont() {
+QFont fontFor(layout::FontRole role) {
+    const layout::FontSpec& spec = layout::font(role);
     QFont f;
-    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Arial")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(8.0);
+    QStringList families;
+    for (const char* family : spec.families) families << qs(family);
+    f.setFamilies(families);
+    f.setStyleHint(spec.generic == layout::GenericFamily::Serif ? QFont::Serif : QFont::SansSerif);
+    f.setPointSizeF(spec.points);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
     return f;
 }
 
-// Times New Roman where it is installed, else the metric-compatible free serif.
-QFont serifFont(double points, bool bold, bool italic) {
-    QFont f;
-    f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                   QStringLiteral("DejaVu Serif")});
-    f.setStyleHint(QFont::Serif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-QFont sansFont(double points) {
-    QFont f;
-    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    return f;
+QRect rectOf(const layout::Rect& r) {
+    return {r.x, r.y, r.width, r.height};
 }
 
 // A frame that draws its caption in its top border line, as the controls
@@ -334,19 +101,29 @@ class FrameBox : public QGroupBox {
     }
 };
 
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const QRect& geometry) {
-    auto* label = new QLabel(qs(caption), parent);
-    label->setObjectName(qs(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setGeometry(geometry);
-    return label;
+// The model's enum values of the controls the layout names.
+Option optionNamed(const char* name) {
+    for (int i = 0; i < kOptionCount; ++i) {
+        const auto o = static_cast<Option>(i);
+        if (std::string_view(name) == layout::optionControl(o).name) return o;
+    }
+    return Option::OptVs1;
 }
 
-void setTextColor(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    w->setPalette(pal);
+InputField inputNamed(const char* name) {
+    for (int i = 0; i < kInputFieldCount; ++i) {
+        const auto f = static_cast<InputField>(i);
+        if (std::string_view(name) == layout::inputControl(f).name) return f;
+    }
+    return InputField::TxtPin;
+}
+
+OutputField outputNamed(const char* name) {
+    for (int i = 0; i < kOutputFieldCount; ++i) {
+        const auto f = static_cast<OutputField>(i);
+        if (std::string_view(name) == layout::outputControl(f).name) return f;
+    }
+    return OutputField::TxtH1out;
 }
 
 void setBaseColor(QLineEdit* edit, const QColor& color) {
@@ -372,19 +149,21 @@ Form1Window::Form1Window(NumberLocale locale, MessageSink* messages, QWidget* pa
     : QMainWindow(parent),
       boxes_(this),
       messages_(messages != nullptr ? *messages : boxes_),
-      model_(messages_, locale) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(qs(kCaption));
+      model_(locale) {
+    const layout::WindowLayout& win = layout::window();
+    setObjectName(qs(win.name));
+    setWindowTitle(qs(win.caption));
     setWindowIcon(appIcon());
     // Fixed size with minimise and close, but no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(windowFont());
+    setFont(fontFor(layout::FontRole::Window));
+    installOptionAccessibility();
 
     central_ = new QWidget(this);
-    central_->setObjectName(QStringLiteral("Form1Client"));
-    central_->setFixedSize(kClientWidth, kClientHeight);
+    central_->setObjectName(qs(win.name) + QStringLiteral("Client"));
+    central_->setFixedSize(win.clientWidth, win.clientHeight);
     setCentralWidget(central_);
 
     buildMenus();
@@ -405,13 +184,17 @@ Form1Window::Form1Window(NumberLocale locale, MessageSink* messages, QWidget* pa
     escape->setAutoRepeat(false);
     connect(escape, &QShortcut::activated, cmdExit_, &QPushButton::click);
 
-    model_.setChangeListener([this] { refresh(); });
+    model_.setChangeListener([this](const Form1Snapshot& shown) {
+        refresh(shown);
+        queuedBoxes_.insert(queuedBoxes_.end(), shown.boxes.begin(), shown.boxes.end());
+    });
     {
         FlagScope busy(busy_);
         model_.load();
+        showQueuedBoxes();
     }
-    refresh();
-    options_[static_cast<int>(Option::OptVs1)]->setFocus(Qt::OtherFocusReason);
+    central_->findChild<QWidget*>(qs(layout::window().initialFocus))
+        ->setFocus(Qt::OtherFocusReason);
 }
 
 Form1Window::~Form1Window() {
@@ -422,166 +205,178 @@ Form1Window::~Form1Window() {
 }
 
 void Form1Window::buildMenus() {
-    QMenu* file = menuBar()->addMenu(qs("&Файл"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    file->menuAction()->setObjectName(QStringLiteral("mnuFile"));
-    QAction* exit = file->addAction(qs("&Выход"));
-    exit->setObjectName(QStringLiteral("mnuFileExit"));
-    connect(exit, &QAction::triggered, this, &Form1Window::exitProgram);
-
-    QMenu* help = menuBar()->addMenu(qs("&Справка"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    help->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* about = help->addAction(qs("&О программе"));
-    about->setObjectName(QStringLiteral("mnuHelpAbout"));
-    connect(about, &QAction::triggered, this, &Form1Window::aboutClicked);
+    for (const layout::Menu& def : layout::menus()) {
+        QMenu* menu = menuBar()->addMenu(qs(def.caption));
+        menu->setObjectName(qs(def.name));
+        menu->menuAction()->setObjectName(qs(def.name));
+        for (const layout::MenuItem& item : def.items) {
+            QAction* action = menu->addAction(qs(item.caption));
+            action->setObjectName(qs(item.name));
+            if (item.shortcut != nullptr) action->setShortcut(QKeySequence(qs(item.shortcut)));
+            switch (item.command) {
+                case layout::MenuCommand::Exit:
+                    connect(action, &QAction::triggered, this, &Form1Window::exitProgram);
+                    break;
+                case layout::MenuCommand::About:
+                    connect(action, &QAction::triggered, this, &Form1Window::aboutClicked);
+                    break;
+                case layout::MenuCommand::CopyResults:
+                    connect(action, &QAction::triggered, this, &Form1Window::copyResults);
+                    break;
+                case layout::MenuCommand::CompareWithIF97:
+                    connect(action, &QAction::triggered, this, &Form1Window::showComparison);
+                    break;
+            }
+        }
+    }
 }
 
 void Form1Window::buildControls() {
-    auto frameNamed = [this](const char* name) -> QWidget* {
-        if (name == nullptr) return central_;
-        return central_->findChild<QGroupBox*>(qs(name));
+    auto parentOf = [this](const layout::Control& def) -> QWidget* {
+        if (def.parent == nullptr) return central_;
+        return central_->findChild<QGroupBox*>(qs(def.parent));
     };
+    // Labels are made before the fields they name.
+    std::vector<std::pair<QLabel*, const char*>> buddies;
 
-    // The picture: a stylised h-s chart, drawn once from the correlations.
-    auto* image = new QLabel(central_);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(8, 16, 256, 249);
-    image->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    image->setLineWidth(2);
-    image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(QPixmap::fromImage(renderHsChart()));
-    image->setToolTip(qs("h,s-диаграмма воды и водяного пара"));
-    image->setAccessibleName(qs("h,s-диаграмма"));
-
-    for (const FrameDef& def : kFrames) {
-        auto* frame = new FrameBox(qs(def.caption), frameNamed(def.parent));
-        frame->setObjectName(qs(def.name));
-        frame->setGeometry(def.geometry);
+    for (const layout::Control& def : layout::controls()) {
+        QWidget* parent = parentOf(def);
+        QWidget* widget = nullptr;
+        switch (def.kind) {
+            case layout::ControlKind::Frame:
+                widget = new FrameBox(qs(def.caption), parent);
+                // Screen readers name a group by its own caption, not the
+                // outer frame's.
+                widget->setAccessibleName(qs(def.caption));
+                break;
+            case layout::ControlKind::Picture:
+                // The h-s chart, painted from the model's chart data with the
+                // mark of the calculated state.
+                chart_ = new ChartView(parent);
+                widget = chart_;
+                break;
+            case layout::ControlKind::OptionButton: {
+                auto* button = new QRadioButton(qs(def.caption), parent);
+                // The model decides which button is selected: Qt must neither
+                // select nor clear a button by itself.
+                button->setAutoExclusive(false);
+                button->installEventFilter(this);
+                const Option option = optionNamed(def.name);
+                connect(button, &QRadioButton::clicked, this,
+                        [this, option] { optionClicked(option); });
+                options_[static_cast<int>(option)] = button;
+                widget = button;
+                break;
+            }
+            case layout::ControlKind::InputField: {
+                auto* edit = new QLineEdit(parent);
+                edit->setAccessibleDescription(qs(def.toolTip));
+                edit->installEventFilter(this);
+                // The model holds the text as typed; it is converted only when
+                // the field loses the focus.
+                const InputField field = inputNamed(def.name);
+                connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+                    FlagScope busy(busy_);
+                    model_.setInputText(field, text.toStdString());
+                    showQueuedBoxes();
+                });
+                inputs_[static_cast<int>(field)] = edit;
+                widget = edit;
+                break;
+            }
+            case layout::ControlKind::OutputField: {
+                auto* edit = new QLineEdit(parent);
+                // Results can be selected and copied, not edited.
+                edit->setReadOnly(true);
+                edit->installEventFilter(this);
+                outputs_[static_cast<int>(outputNamed(def.name))] = edit;
+                widget = edit;
+                break;
+            }
+            case layout::ControlKind::PushButton: {
+                auto* button = new QPushButton(qs(def.caption), parent);
+                // Enter starts nothing: neither button is a default button.
+                button->setAutoDefault(false);
+                button->setDefault(false);
+                button->installEventFilter(this);
+                if (std::string_view(def.name) == layout::kCalculateName) {
+                    cmd1_ = button;
+                    connect(button, &QPushButton::clicked, this, &Form1Window::calculateClicked);
+                } else {
+                    cmdExit_ = button;
+                    connect(button, &QPushButton::clicked, this, &Form1Window::exitProgram);
+                }
+                widget = button;
+                break;
+            }
+            case layout::ControlKind::Label: {
+                auto* label = new QLabel(qs(def.caption), parent);
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(
+                    (def.align == layout::TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+                    Qt::AlignVCenter);
+                if (def.buddy != nullptr) buddies.emplace_back(label, def.buddy);
+                widget = label;
+                break;
+            }
+        }
+        widget->setObjectName(qs(def.name));
+        widget->setGeometry(rectOf(def.geometry));
+        if (*def.toolTip != '\0') widget->setToolTip(qs(def.toolTip));
+        if (*def.accessibleName != '\0') widget->setAccessibleName(qs(def.accessibleName));
+        if (def.font != layout::FontRole::Window) widget->setFont(fontFor(def.font));
+        if (def.textColor) {
+            QPalette pal = widget->palette();
+            pal.setColor(QPalette::WindowText,
+                         QColor(def.textColor->red, def.textColor->green, def.textColor->blue));
+            widget->setPalette(pal);
+        }
+        if (def.background) {
+            widget->setAutoFillBackground(true);
+            backgrounds_.emplace_back(widget, *def.background);
+        }
+        if (widget == chart_) chart_->setPlainTexts(chart_->toolTip(), chart_->accessibleName());
     }
-
-    for (const OptionDef& def : kOptions) {
-        auto* button = new QRadioButton(qs(def.caption), frameNamed(def.frame));
-        button->setObjectName(qs(def.name));
-        button->setGeometry(def.geometry);
-        button->setAccessibleName(qs(def.accessibleName));
-        // The model decides which button is selected: Qt must neither select
-        // nor clear a button by itself.
-        button->setAutoExclusive(false);
-        button->installEventFilter(this);
-        const Option option = def.option;
-        connect(button, &QRadioButton::clicked, this, [this, option] { optionClicked(option); });
-        options_[static_cast<int>(option)] = button;
+    for (const auto& [label, fieldName] : buddies) {
+        label->setBuddy(central_->findChild<QWidget*>(qs(fieldName)));
     }
-
-    for (int i = 0; i < kInputFieldCount; ++i) {
-        const FieldDef& def = kInputs[i];
-        QWidget* frame = frameNamed(def.frame);
-        QLabel* label = makeLabel(frame, def.label, def.labelCaption, def.labelGeometry);
-        auto* edit = new QLineEdit(frame);
-        edit->setObjectName(qs(def.name));
-        edit->setGeometry(def.geometry);
-        edit->setToolTip(qs(def.toolTip));
-        edit->setAccessibleName(qs(def.accessibleName));
-        edit->setAccessibleDescription(qs(def.toolTip));
-        label->setBuddy(edit);
-        edit->installEventFilter(this);
-        // The model holds the text as typed; it is converted only when the
-        // field loses the focus.
-        const auto field = static_cast<InputField>(i);
-        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-            FlagScope busy(busy_);
-            model_.setInputText(field, text.toStdString());
-        });
-        inputs_[i] = edit;
-    }
-
-    for (int i = 0; i < kOutputFieldCount; ++i) {
-        const FieldDef& def = kOutputs[i];
-        QWidget* frame = frameNamed(def.frame);
-        QLabel* label = makeLabel(frame, def.label, def.labelCaption, def.labelGeometry);
-        auto* edit = new QLineEdit(frame);
-        edit->setObjectName(qs(def.name));
-        edit->setGeometry(def.geometry);
-        // Results can be selected and copied, not edited.
-        edit->setReadOnly(true);
-        edit->setAccessibleName(qs(def.accessibleName));
-        label->setBuddy(edit);
-        edit->installEventFilter(this);
-        outputs_[i] = edit;
-    }
-
-    cmd1_ = new QPushButton(qs("Расчёт"), central_);
-    cmd1_->setObjectName(QStringLiteral("Cmd1"));
-    cmd1_->setGeometry(528, 168, 65, 25);
-    cmd1_->setAccessibleName(qs("Расчёт"));
-    connect(cmd1_, &QPushButton::clicked, this, &Form1Window::calculateClicked);
-
-    cmdExit_ = new QPushButton(qs("Выход"), central_);
-    cmdExit_->setObjectName(QStringLiteral("CmdExit"));
-    cmdExit_->setGeometry(528, 216, 65, 25);
-    cmdExit_->setAccessibleName(qs("Выход"));
-    connect(cmdExit_, &QPushButton::clicked, this, &Form1Window::exitProgram);
-
-    // Enter starts nothing: neither button is a default button.
-    for (QPushButton* b : {cmd1_, cmdExit_}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->installEventFilter(this);
-    }
-
-    // The three labels at the bottom edge name the project.
-    QLabel* label18 = makeLabel(central_, "Label18", "steamcalc", {8, 440, 129, 17});
-    label18->setFont(serifFont(9.75, true, true));
-    setTextColor(label18, QColor(0, 0, 128));
-
-    label19_ = makeLabel(central_, "Label19", "свойства воды и пара", {232, 440, 153, 17});
-    label19_->setFont(sansFont(9.75));
-    label19_->setAlignment(Qt::AlignCenter);
-    label19_->setAutoFillBackground(true);
-    setTextColor(label19_, QColor(0, 0, 255));
-
-    QLabel* label20 = makeLabel(central_, "Label20", "© 2026", {512, 440, 105, 17});
-    label20->setFont(serifFont(9.75, false, false));
 }
 
 void Form1Window::setTabOrder() {
     // Only the selected option of each group is on the Tab path (refresh()
     // keeps the others at click focus); disabled controls are skipped by Qt.
     std::vector<QWidget*> chain;
-    for (Option o : kMediumGroup) chain.push_back(options_[static_cast<int>(o)]);
-    for (Option o : kCombinationGroup) chain.push_back(options_[static_cast<int>(o)]);
-    for (QLineEdit* e : inputs_) chain.push_back(e);
-    chain.push_back(cmd1_);
-    chain.push_back(cmdExit_);
-    for (OutputField f : kOutputTabOrder) chain.push_back(outputs_[static_cast<int>(f)]);
+    for (const char* name : layout::tabOrder())
+        chain.push_back(central_->findChild<QWidget*>(qs(name)));
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void Form1Window::applyColors() {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, systemColor(ColorRole::ActiveBorder));
+    pal.setColor(QPalette::Window, systemColor(layout::window().background));
     setPalette(pal);
 
-    QPalette labelPal = label19_->palette();
-    labelPal.setColor(QPalette::Window, systemColor(ColorRole::MenuBackground));
-    label19_->setPalette(labelPal);
+    for (const auto& [widget, role] : backgrounds_) {
+        QPalette own = widget->palette();
+        own.setColor(QPalette::Window, systemColor(role));
+        widget->setPalette(own);
+    }
 
     for (int i = 0; i < kInputFieldCount; ++i) {
         setBaseColor(inputs_[i], systemColor(model_.input(static_cast<InputField>(i)).background));
     }
 }
 
-void Form1Window::refresh() {
+void Form1Window::refresh(const Form1Snapshot& shown) {
     for (int i = 0; i < kOptionCount; ++i) {
-        const OptionState& st = model_.option(static_cast<Option>(i));
+        const OptionState& st = shown.options[i];
         QRadioButton* b = options_[i];
         b->setEnabled(st.enabled);
         b->setChecked(st.selected);
         b->setFocusPolicy(st.selected ? Qt::StrongFocus : Qt::ClickFocus);
     }
     for (int i = 0; i < kInputFieldCount; ++i) {
-        const InputState& st = model_.input(static_cast<InputField>(i));
+        const InputState& st = shown.inputs[i];
         QLineEdit* e = inputs_[i];
         setTextIfChanged(e, st.text);
         e->setEnabled(st.enabled);
@@ -589,9 +384,15 @@ void Form1Window::refresh() {
     }
     for (int i = 0; i < kOutputFieldCount; ++i) {
         QLineEdit* e = outputs_[i];
-        setTextIfChanged(e, model_.output(static_cast<OutputField>(i)));
+        setTextIfChanged(e, shown.outputs[i]);
         // A result of 15 digits is wider than its field: the tooltip shows it whole.
         e->setToolTip(e->text());
+    }
+    // The chart marks the state of the results shown while their mode is
+    // selected; a calculation or a change of mode moves or removes the mark.
+    if (chart_ != nullptr) {
+        const ChartMark mark = chartMark(model_, hsChart().scale);
+        if (mark.description != chart_->mark().description) chart_->setMark(mark);
     }
 }
 
@@ -610,29 +411,53 @@ bool Form1Window::eventFilter(QObject* watched, QEvent* event) {
                 dropPress_ = false;
                 return true;
             }
+            if (event->type() == QEvent::MouseButtonDblClick) {
+                // A double click takes the whole number; Qt's word selection
+                // would stop at the decimal separator or the exponent sign.
+                if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+                    edit->selectAll();
+                    return true;
+                }
+            }
             break;
         case QEvent::FocusIn: {
             const int i = fieldIndex(watched);
-            if (i >= 0) hasFocus_[i] = true;
+            if (i >= 0 && !closing_) model_.focusIn(static_cast<InputField>(i));
+            // Styles draw the focus mark only once the keyboard has moved the
+            // focus, and Qt forgets that when a window is activated. The
+            // start-up focus is where the keyboard starts, so it shows the
+            // mark from the first activation on; a mouse click hides the
+            // mark again until the next key moves the focus, as on any desktop.
+            if (startupMark_ && watched == options_[static_cast<int>(Option::OptVs1)]) {
+                startupMark_ = false;
+                setAttribute(Qt::WA_KeyboardFocusChange, true);
+            }
             break;
         }
         case QEvent::FocusOut: {
-            // Qt also sends a focus-out to a field that only became the focus
-            // widget while another field's handler was showing a box, and
-            // again while a box is open: only a field that received the focus
-            // converts, once per focus it received.
+            // The window is closing (its model may be gone already): no field
+            // converts on the way out.
             const int i = fieldIndex(watched);
-            if (i < 0 || !hasFocus_[i]) break;
-            hasFocus_[i] = false;
+            if (i < 0 || closing_) break;
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // A menu or a context menu only borrows the focus; it comes back.
-            if (busy_ || closing_ || reason == Qt::PopupFocusReason) break;
-            inputLostFocus(static_cast<InputField>(i), reason);
+            // Focus changes that the window's own boxes cause are no user's
+            // leaving of a field, and a menu or a context menu only borrows
+            // the focus: it comes back.
+            const bool byUser = !busy_ && reason != Qt::PopupFocusReason;
+            inputLostFocus(static_cast<InputField>(i), reason, byUser);
             break;
         }
         case QEvent::KeyPress: {
-            // Arrow keys move the selection within an option group.
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Enter or keypad Enter presses the focused push button, as Space
+            // does; elsewhere Enter starts nothing.
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (watched == cmd1_ || watched == cmdExit_) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (!key->isAutoRepeat()) static_cast<QPushButton*>(watched)->click();
+                return true;
+            }
+            // Arrow keys move the selection within an option group.
             int step = 0;
             if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left) step = -1;
             if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right) step = 1;
@@ -667,40 +492,46 @@ void Form1Window::exitProgram() {
     close();
 }
 
+void Form1Window::showQueuedBoxes() {
+    // Each box is modal: the user's next event waits until it is closed.
+    while (!queuedBoxes_.empty()) {
+        const Message box = queuedBoxes_.front();
+        queuedBoxes_.erase(queuedBoxes_.begin());
+        messages_.showMessage(box);
+    }
+}
+
 void Form1Window::optionClicked(Option option) {
     FlagScope busy(busy_);
     model_.clickOption(option);
+    showQueuedBoxes();
     // A click on a selected button clears it in Qt's eyes; show the model's state.
-    refresh();
+    refresh(model_.snapshot());
 }
 
 void Form1Window::optionArrowKey(Option from, int step) {
-    const bool medium = from == Option::OptVs1 || from == Option::OptVs2 || from == Option::OptVs3;
-    std::vector<Option> group;
-    if (medium) {
-        group.assign(std::begin(kMediumGroup), std::end(kMediumGroup));
-    } else {
-        group.assign(std::begin(kCombinationGroup), std::end(kCombinationGroup));
+    std::optional<Option> next;
+    {
+        FlagScope busy(busy_);
+        next = model_.arrowKey(from, step);
+        showQueuedBoxes();
     }
-    const int n = static_cast<int>(group.size());
-    int at = 0;
-    while (group[at] != from) ++at;
-    for (int k = 1; k < n; ++k) {
-        const Option next = group[(at + step * k + n * n) % n];
-        if (!model_.option(next).enabled) continue;
-        optionClicked(next);
-        options_[static_cast<int>(next)]->setFocus(Qt::TabFocusReason);
-        return;
-    }
+    refresh(model_.snapshot());
+    if (next) options_[static_cast<int>(*next)]->setFocus(Qt::TabFocusReason);
 }
 
-void Form1Window::inputLostFocus(InputField field, Qt::FocusReason reason) {
+void Form1Window::inputLostFocus(InputField field, Qt::FocusReason reason, bool byUser) {
+    if (!byUser) {
+        model_.focusOut(field, false);
+        return;
+    }
     FlagScope busy(busy_);
     // The model has every edit already; this catches any the edit signal missed.
     const std::string text = inputs_[static_cast<int>(field)]->text().toStdString();
     if (text != model_.input(field).text) model_.setInputText(field, text);
+    if (!model_.focusOut(field, true)) return;
     const int shownBefore = messages_.shown();
-    model_.lostFocus(field);
+    showQueuedBoxes();
     if (reason == Qt::MouseFocusReason && messages_.shown() != shownBefore) {
         // The press that took the focus away is delivered after the box has
         // closed; its release went to the box. Drop it, so that no button
@@ -711,13 +542,35 @@ void Form1Window::inputLostFocus(InputField field, Qt::FocusReason reason) {
 }
 
 void Form1Window::calculateClicked() {
-    FlagScope busy(busy_);
-    model_.clickCalculate();
+    {
+        FlagScope busy(busy_);
+        model_.clickCalculate();
+        showQueuedBoxes();
+    }
+    updateComparison();
+}
+
+void Form1Window::copyResults() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(clipboardText(model_)));
+}
+
+void Form1Window::showComparison() {
+    if (comparison_ == nullptr) comparison_ = new ComparisonWindow(this);
+    updateComparison();
+    comparison_->show();
+    comparison_->raise();
+    comparison_->activateWindow();
+}
+
+void Form1Window::updateComparison() {
+    // Only a calculation changes the results; the table follows each one.
+    if (comparison_ != nullptr) comparison_->showTable(comparisonTable(model_));
 }
 
 void Form1Window::aboutClicked() {
     FlagScope busy(busy_);
     model_.showAbout();
+    showQueuedBoxes();
 }
 
 }  // namespace steamcalc

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ui/form1_model.h"
 #include "ui/qt/message_box_sink.h"
@@ -20,6 +22,9 @@ class QRadioButton;
 
 namespace steamcalc {
 
+class ChartView;
+class ComparisonWindow;
+
 class Form1Window : public QMainWindow {
     Q_OBJECT
 
@@ -32,6 +37,12 @@ class Form1Window : public QMainWindow {
     ~Form1Window() override;
 
     const Form1Model& model() const { return model_; }
+
+    // Edit > Copy results: the given values and results as tab-separated
+    // lines on the clipboard.
+    void copyResults();
+    // Comparison > With IAPWS-IF97: opens (or raises) the modeless window.
+    void showComparison();
 
   signals:
     // Emitted when the user ends the program (Esc, "Выход", File > Exit, the
@@ -63,14 +74,16 @@ class Form1Window : public QMainWindow {
     void buildControls();
     void setTabOrder();
     void applyColors();
-    void refresh();
+    void refresh(const Form1Snapshot& shown);
+    void showQueuedBoxes();
     void exitProgram();
 
     void optionClicked(Option option);
     void optionArrowKey(Option from, int step);
-    void inputLostFocus(InputField field, Qt::FocusReason reason);
+    void inputLostFocus(InputField field, Qt::FocusReason reason, bool byUser);
     void calculateClicked();
     void aboutClicked();
+    void updateComparison();
     int fieldIndex(QObject* watched) const;
 
     MessageBoxSink boxes_;
@@ -82,19 +95,24 @@ class Form1Window : public QMainWindow {
     std::array<QLineEdit*, kOutputFieldCount> outputs_{};
     QPushButton* cmd1_ = nullptr;
     QPushButton* cmdExit_ = nullptr;
-    QLabel* label19_ = nullptr;
+    // Controls drawn on a background colour of their own, by role.
+    std::vector<std::pair<QWidget*, ColorRole>> backgrounds_;
     QWidget* central_ = nullptr;
+    ComparisonWindow* comparison_ = nullptr;  // made when first opened
+    ChartView* chart_ = nullptr;
 
     // A model handler is running: focus changes that its message boxes cause
     // are no user's leaving of a field.
     bool busy_ = false;
     // The window is closing: no field converts on the way out.
     bool closing_ = false;
-    // A field received the focus and has not lost it since.
-    std::array<bool, kInputFieldCount> hasFocus_{};
+    // Boxes of the model's last action, not shown yet.
+    std::vector<Message> queuedBoxes_;
     // A mouse press moved the focus out of a field whose handler then showed a
     // box; the user's release went to the box, so the press is dropped.
     bool dropPress_ = false;
+    // The start-up focus has not yet been shown with its focus mark.
+    bool startupMark_ = true;
 };
 
 }  // namespace steamcalc

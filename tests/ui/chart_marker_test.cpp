@@ -1,0 +1,194 @@
+// The calculated state on the h-s chart, in the chart's own coordinates: the
+// point lies in the region of its medium, a wet state on its tie line between
+// the two ends on the saturation curve, and a refused calculation leaves no
+// mark.
+
+#include "ui/chart_marker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace steamcalc {
+namespace {
+
+using F = InputField;
+
+class RecordingSink : public MessageSink {
+  public:
+    void showMessage(const Message& message) override { shown.push_back(message); }
+    std::vector<Message> shown;
+};
+
+// Even-odd rule.
+bool inside(const std::vector<ChartPoint>& polygon, const ChartPoint& p) {
+    bool in = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const ChartPoint& a = polygon[i];
+        const ChartPoint& b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+            in = !in;
+        }
+    }
+    return in;
+}
+
+const ChartRegion& region(ChartRegionKind kind) {
+    for (const ChartRegion& r : hsChart().regions) {
+        if (r.kind == kind) return r;
+    }
+    throw std::runtime_error("no such region");
+}
+
+// Distance in pixels from a point to the drawn saturation curve.
+double distanceToSaturationCurve(const ChartPoint& p) {
+    double best = 1e9;
+    for (const ChartCurve& c : hsChart().curves) {
+        if (c.kind != ChartCurveKind::Saturation) continue;
+        for (const auto& run : c.runs) {
+            for (std::size_t i = 1; i < run.size(); ++i) {
+                const ChartPoint& a = run[i - 1];
+                const ChartPoint& b = run[i];
+                const double dx = b.x - a.x, dy = b.y - a.y;
+                const double len2 = dx * dx + dy * dy;
+                double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+                t = std::clamp(t, 0.0, 1.0);
+                best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+            }
+        }
+    }
+    return best;
+}
+
+struct Case {
+    const char* name;
+    Option medium, combination;
+    std::vector<std::pair<F, std::string>> typed;
+    bool inSuperheated, inWet, tieLine;
+};
+
+TEST(ChartMark, StateSitsInTheRegionOfItsMediumInChartCoordinates) {
+    const Case cases[] = {
+        {"superheated 1 MPa 200 °C",
+         Option::OptVs1,
+         Option::OptPT,
+         {{F::TxtPin, "1"}, {F::TxtTin, "200"}},
+         true,
+         false,
+         false},
+        {"wet steam 1 MPa X 0.4",
+         Option::OptVs2,
+         Option::OptPX,
+         {{F::TxtPin, "1"}, {F::TxtXin, "0.4"}},
+         false,
+         true,
+         true},
+        {"water 5 MPa 100 °C",
+         Option::OptVs3,
+         Option::OptPT,
+         {{F::TxtPin, "5"}, {F::TxtTin, "100"}},
+         false,
+         false,
+         false},
+    };
+    const HsChartScale& scale = hsChart().scale;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        Form1Model model(sink, NumberLocale{'.'});
+        model.load();
+        model.clickOption(c.medium);
+        model.clickOption(c.combination);
+        for (const auto& [field, text] : c.typed) {
+            model.setInputText(field, text);
+            model.lostFocus(field);
+        }
+        model.clickCalculate();
+        ASSERT_TRUE(sink.shown.empty());
+
+        const ChartMark mark = chartMark(model, scale);
+        ASSERT_TRUE(mark.state.has_value());
+        const ChartPoint p = mark.state->onChart;
+        EXPECT_TRUE(scale.inPlot(p));
+        EXPECT_EQ(inside(region(ChartRegionKind::Superheated).outline, p), c.inSuperheated);
+        EXPECT_EQ(inside(region(ChartRegionKind::Wet).outline, p), c.inWet);
+        EXPECT_EQ(mark.liquidEnd.has_value(), c.tieLine);
+        EXPECT_EQ(mark.vapourEnd.has_value(), c.tieLine);
+        EXPECT_NE(mark.description.find("P = " + model.output(OutputField::TxtPout) + " МПа"),
+                  std::string::npos)
+            << mark.description;
+        EXPECT_NE(mark.description.find("s = " + model.output(OutputField::TxtSout)),
+                  std::string::npos)
+            << mark.description;
+        if (!c.tieLine) continue;
+        // The ends lie on the drawn saturation curve, the state between them
+        // at the share X of the way from the water end.
+        const ChartPoint a = mark.liquidEnd->onChart;
+        const ChartPoint b = mark.vapourEnd->onChart;
+        EXPECT_LT(distanceToSaturationCurve(a), 1.0);
+        EXPECT_LT(distanceToSaturationCurve(b), 1.0);
+        EXPECT_NEAR(p.x, a.x + 0.4 * (b.x - a.x), 0.05);
+        EXPECT_NEAR(p.y, a.y + 0.4 * (b.y - a.y), 0.05);
+    }
+}
+
+// 1 MPa, 200 °C shows s = 6.699538 and h = 2827.786: on a 252 x 245 picture
+// whose plot spans s 0..10 over x 14..246 and h 0..4200 over y 231..6.
+TEST(ChartMark, PixelsOfAKnownState) {
+    RecordingSink sink;
+    Form1Model model(sink, NumberLocale{'.'});
+    model.load();
+    model.setInputText(F::TxtPin, "1");
+    model.lostFocus(F::TxtPin);
+    model.setInputText(F::TxtTin, "200");
+    model.lostFocus(F::TxtTin);
+    model.clickCalculate();
+    const ChartMark mark = chartMark(model, hsChart().scale);
+    ASSERT_TRUE(mark.state);
+    EXPECT_NEAR(mark.state->onChart.x, 14 + 6.699538 / 10 * 232, 1e-9);
+    EXPECT_NEAR(mark.state->onChart.y, 231 - 2827.786 / 4200 * 225, 1e-9);
+}
+
+// Nothing is marked before a calculation, after a refused one, or while
+// another combination is selected; saturated steam given by its pressure
+// alone marks only the saturation line.
+TEST(ChartMark, RefusalRemovesTheMark) {
+    RecordingSink sink;
+    Form1Model model(sink, NumberLocale{'.'});
+    model.load();
+    EXPECT_TRUE(chartMark(model, hsChart().scale).empty());
+    model.clickOption(Option::OptVs2);
+    model.clickOption(Option::OptP);
+    model.setInputText(F::TxtPin, "1");
+    model.lostFocus(F::TxtPin);
+    model.clickCalculate();
+    ChartMark mark = chartMark(model, hsChart().scale);
+    EXPECT_FALSE(mark.state);
+    ASSERT_TRUE(mark.liquidEnd && mark.vapourEnd);
+    EXPECT_EQ(mark.description.rfind("Отмечена линия насыщения: P = 1 МПа", 0), 0u)
+        << mark.description;
+
+    // Another combination: the results stay, the mark goes; back to P, it
+    // returns with them.
+    model.clickOption(Option::OptT);
+    EXPECT_FALSE(model.output(OutputField::TxtH1out).empty());
+    EXPECT_TRUE(chartMark(model, hsChart().scale).empty());
+    model.clickOption(Option::OptP);
+    EXPECT_FALSE(chartMark(model, hsChart().scale).empty());
+
+    model.setInputText(F::TxtPin, "25");  // above the critical pressure: refused
+    model.lostFocus(F::TxtPin);
+    model.clickCalculate();
+    ASSERT_EQ(sink.shown.size(), 1u);
+    mark = chartMark(model, hsChart().scale);
+    EXPECT_TRUE(mark.empty());
+    EXPECT_EQ(mark.description, "");
+}
+
+}  // namespace
+}  // namespace steamcalc

@@ -1,0 +1,64 @@
+#include "ui/chart_marker.h"
+
+namespace steamcalc {
+
+namespace {
+
+std::optional<double> shown(const Form1Model& model, OutputField field) {
+    const std::string& text = model.output(field);
+    if (text.empty()) return std::nullopt;
+    const ParsedFloat64 v = parseFloat64(text, model.locale());
+    if (v.status != ParseStatus::Ok) return std::nullopt;
+    return v.value;
+}
+
+std::optional<MarkPoint> point(const Form1Model& model, const HsChartScale& scale, OutputField s,
+                               OutputField h) {
+    const std::optional<double> sv = shown(model, s);
+    const std::optional<double> hv = shown(model, h);
+    if (!sv || !hv) return std::nullopt;
+    const HsPoint state{*sv, *hv};
+    return MarkPoint{state, scale.at(state)};
+}
+
+}  // namespace
+
+ChartMark chartMark(const Form1Model& model, const HsChartScale& scale) {
+    ChartMark mark;
+    // The results stay in their fields when the user picks another medium
+    // or combination, but the picture then shows the mode being set up, not
+    // the state calculated in the one before.
+    if (!model.option(model.calculatedMedium()).selected ||
+        !model.option(model.calculatedCombination()).selected) {
+        return mark;
+    }
+    mark.state = point(model, scale, OutputField::TxtSout, OutputField::TxtHout);
+    const std::optional<MarkPoint> liquid =
+        point(model, scale, OutputField::TxtS1out, OutputField::TxtH1out);
+    const std::optional<MarkPoint> vapour =
+        point(model, scale, OutputField::TxtS2out, OutputField::TxtH2out);
+    if (liquid && vapour) {
+        mark.liquidEnd = liquid;
+        mark.vapourEnd = vapour;
+    }
+    if (mark.empty()) return mark;
+
+    auto part = [&](const char* name, OutputField f, const char* unit) {
+        const std::string& text = model.output(f);
+        if (text.empty()) return std::string();
+        return std::string(", ") + name + " = " + text + unit;
+    };
+    std::string parts =
+        part("P", OutputField::TxtPout, " МПа") + part("T", OutputField::TxtTout, " °C");
+    if (mark.state) {
+        parts += part("h", OutputField::TxtHout, " кДж/кг") +
+                 part("s", OutputField::TxtSout, " кДж/(кг*К)") +
+                 part("X", OutputField::TxtXout, "");
+        mark.description = "Отмечено состояние: " + parts.substr(2);
+    } else {
+        mark.description = "Отмечена линия насыщения: " + parts.substr(2);
+    }
+    return mark;
+}
+
+}  // namespace steamcalc

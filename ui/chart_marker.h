@@ -1,0 +1,42 @@
+#pragma once
+// The calculated state as the h-s chart marks it: the point at its s and h
+// and, for saturated and wet steam, the ends of its tie line on the
+// saturation curve (s', h' and s'', h''). Read from the output fields as the
+// user reads them, so the mark sits where the shown values put it. No Qt.
+
+#include <optional>
+#include <string>
+
+#include "ui/form1_model.h"
+#include "ui/hs_chart.h"
+
+namespace steamcalc {
+
+// A marked state: its s and h, and where the chart's scale puts it, in the
+// chart's pixels like every curve.
+struct MarkPoint {
+    HsPoint state;
+    ChartPoint onChart;
+};
+
+struct ChartMark {
+    // The state itself; absent where the results give no h and s (saturated
+    // steam given by P or T alone, which fix only the saturation line).
+    std::optional<MarkPoint> state;
+    // Saturated water and saturated vapour at the state's pressure.
+    std::optional<MarkPoint> liquidEnd;
+    std::optional<MarkPoint> vapourEnd;
+    // What is marked, in words, for the picture's tooltip and screen readers:
+    // "Отмечено состояние: P = 1 МПа, T = 200 °C, h = 2827.9 кДж/кг,
+    // s = 6.694 кДж/(кг*К)", the numbers as shown.
+    std::string description;
+
+    bool empty() const { return !state && !liquidEnd; }
+};
+
+// The mark for the results now in the output fields, on a chart of that
+// scale; empty when there are none (at start, after a refused calculation)
+// and while another medium or combination than theirs is selected.
+ChartMark chartMark(const Form1Model& model, const HsChartScale& scale);
+
+}  // namespace steamcalc
