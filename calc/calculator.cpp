@@ -12,8 +12,11 @@ namespace steamcalc {
 
 namespace {
 
-// A refused input: the handler has shown its message and the calculation ends.
-struct Refused {};
+// A refused input: the calculation ends, and the calculate command shows the
+// handler's message.
+struct Refused {
+    const char* text;
+};
 
 // The conversion factors widened exactly: 10.197199821472168 and 4.186800003051758.
 constexpr double kKgf = kKgfPerMpa;
@@ -36,36 +39,45 @@ std::string text(double v, const NumberLocale& loc) {
 }  // namespace
 
 Calculator::Calculator(FormValues& form, CalcState& state, WindowPort& window, NumberLocale locale)
-    : f_(form), s_(state), w_(window), loc_(locale) {}
+    : form_(form), state_(state), window_(window), locale_(locale) {}
 
 void Calculator::Res() {
-    for (int i = 0; i < kOutputFieldCount; ++i) w_.setOutputText(static_cast<OutputField>(i), "");
+    for (int i = 0; i < kOutputFieldCount; ++i)
+        window_.setOutputText(static_cast<OutputField>(i), "");
 }
 
-void Calculator::Cmd1_Click() {
+CalcOutcome Calculator::Cmd1_Click() {
     evaluations_ = 0;
+    displayed_ = false;
     Res();
     bool i_converted = false;
     bool p_converted = false;
     try {
         // kJ/kg to kcal/kg and MPa to kgf/cm2, each quotient or product of two
         // 32-bit values formed in 64 bits and stored as a 32-bit value.
-        f_.I = toFloat32(double{f_.I} / kKj, "enthalpy");
+        form_.I = toFloat32(double{form_.I} / kKj, "enthalpy");
         i_converted = true;
-        f_.P = toFloat32(double{f_.P} * kKgf, "pressure");
+        form_.P = toFloat32(double{form_.P} * kKgf, "pressure");
         p_converted = true;
-        if (w_.isSelected(Option::OptVs1)) PPar();
-        if (w_.isSelected(Option::OptVs2)) NPar();
-        if (w_.isSelected(Option::OptVs3)) Voda();
-    } catch (const Refused&) {
+        if (window_.isSelected(Option::OptVs1)) PPar();
+        if (window_.isSelected(Option::OptVs2)) NPar();
+        if (window_.isSelected(Option::OptVs3)) Voda();
+        outcome_ = displayed_ ? CalcOutcome::results() : CalcOutcome::nothingSelected();
+    } catch (const Refused& r) {
+        // Refusals come before any display: the outputs are still empty.
+        outcome_ = CalcOutcome::refused({r.text, msg::kInputErrorTitle, MessageIcon::Stop});
+        window_.showMessage(*outcome_.box);
     } catch (const TextConversionError&) {
         // The saturated handler met a temperature text it cannot read: the
-        // same box as a field that cannot be converted, for either kind.
+        // same box as a field that cannot be converted, for either kind. Only
+        // the temperature field's text is read by a calculation.
         Res();
-        w_.showMessage(conversionFailureBox());
+        outcome_ = CalcOutcome::textNotAccepted(InputField::TxtTin, conversionFailureBox());
+        window_.showMessage(*outcome_.box);
     } catch (const CalcError&) {
         Res();
-        w_.showMessage({msg::kNoMedium, msg::kInputErrorTitle, MessageIcon::Stop});
+        outcome_ = CalcOutcome::refused({msg::kNoMedium, msg::kInputErrorTitle, MessageIcon::Stop});
+        window_.showMessage(*outcome_.box);
     }
     // Back to kJ/kg and MPa, whatever the handler left. The pressure only
     // shrinks. The enthalpy may not fit: h' + r*X of an absurd dryness (0.1 MPa
@@ -74,17 +86,17 @@ void Calculator::Cmd1_Click() {
     // float instead of becoming infinite.
     if (i_converted) {
         constexpr double kMaxFloat = std::numeric_limits<float>::max();
-        const double i = double{f_.I} * kKj;
-        f_.I = static_cast<float>(std::fabs(i) > kMaxFloat ? std::copysign(kMaxFloat, i) : i);
+        const double i = double{form_.I} * kKj;
+        form_.I = static_cast<float>(std::fabs(i) > kMaxFloat ? std::copysign(kMaxFloat, i) : i);
     }
-    if (p_converted) f_.P = static_cast<float>(double{f_.P} / kKgf);
+    if (p_converted) form_.P = static_cast<float>(double{form_.P} / kKgf);
+    return outcome_;
 }
 
 namespace {
 
-void refuse(WindowPort& w, const char* text) {
-    w.showMessage({text, msg::kInputErrorTitle, MessageIcon::Stop});
-    throw Refused{};
+[[noreturn]] void refuse(const char* text) {
+    throw Refused{text};
 }
 
 }  // namespace
@@ -92,175 +104,193 @@ void refuse(WindowPort& w, const char* text) {
 // ---------------------------------------------------------------- display
 
 void Calculator::OutParam() {
-    w_.setOutputText(OutputField::TxtPout, text(truncDecimals(double{f_.P} / kKgf, 6), loc_));
-    w_.setOutputText(OutputField::TxtTout, text(truncDecimals(s_.ResT.toDouble(loc_), 4), loc_));
-    w_.setOutputText(OutputField::TxtHout, text(truncDecimals(s_.SteamI * kKj, 3), loc_));
-    w_.setOutputText(OutputField::TxtVout, text(truncDecimals(s_.ResV, 6), loc_));
-    w_.setOutputText(OutputField::TxtSout, text(truncDecimals(s_.ResS * kKj, 6), loc_));
+    window_.setOutputText(OutputField::TxtPout,
+                          text(truncDecimals(double{form_.P} / kKgf, 6), locale_));
+    window_.setOutputText(OutputField::TxtTout,
+                          text(truncDecimals(state_.ResT.toDouble(locale_), 4), locale_));
+    window_.setOutputText(OutputField::TxtHout,
+                          text(truncDecimals(state_.SteamI * kKj, 3), locale_));
+    window_.setOutputText(OutputField::TxtVout, text(truncDecimals(state_.ResV, 6), locale_));
+    window_.setOutputText(OutputField::TxtSout, text(truncDecimals(state_.ResS * kKj, 6), locale_));
+    displayed_ = true;
 }
 
 void Calculator::OutParam2() {
-    w_.setOutputText(OutputField::TxtPout, text(truncDecimals(double{f_.P} / kKgf, 6), loc_));
-    w_.setOutputText(OutputField::TxtTout, text(truncDecimals(s_.ResT.toDouble(loc_), 4), loc_));
-    w_.setOutputText(OutputField::TxtH1out, text(truncDecimals(s_.OutI1 * kKj, 3), loc_));
-    w_.setOutputText(OutputField::TxtH2out, text(truncDecimals(s_.OutI2 * kKj, 3), loc_));
-    w_.setOutputText(OutputField::TxtS1out, text(truncDecimals(s_.OutS1 * kKj, 6), loc_));
-    w_.setOutputText(OutputField::TxtS2out, text(truncDecimals(s_.OutS2 * kKj, 6), loc_));
-    w_.setOutputText(OutputField::TxtV1out, text(truncDecimals(s_.OutV1, 6), loc_));
-    w_.setOutputText(OutputField::TxtV2out, text(truncDecimals(s_.OutV2, 6), loc_));
-    w_.setOutputText(OutputField::TxtRout, text(truncDecimals(double{f_.TPO} * kKj, 3), loc_));
+    window_.setOutputText(OutputField::TxtPout,
+                          text(truncDecimals(double{form_.P} / kKgf, 6), locale_));
+    window_.setOutputText(OutputField::TxtTout,
+                          text(truncDecimals(state_.ResT.toDouble(locale_), 4), locale_));
+    window_.setOutputText(OutputField::TxtH1out,
+                          text(truncDecimals(state_.OutI1 * kKj, 3), locale_));
+    window_.setOutputText(OutputField::TxtH2out,
+                          text(truncDecimals(state_.OutI2 * kKj, 3), locale_));
+    window_.setOutputText(OutputField::TxtS1out,
+                          text(truncDecimals(state_.OutS1 * kKj, 6), locale_));
+    window_.setOutputText(OutputField::TxtS2out,
+                          text(truncDecimals(state_.OutS2 * kKj, 6), locale_));
+    window_.setOutputText(OutputField::TxtV1out, text(truncDecimals(state_.OutV1, 6), locale_));
+    window_.setOutputText(OutputField::TxtV2out, text(truncDecimals(state_.OutV2, 6), locale_));
+    window_.setOutputText(OutputField::TxtRout,
+                          text(truncDecimals(double{form_.TPO} * kKj, 3), locale_));
+    displayed_ = true;
 }
 
 void Calculator::OutParam3() {
     // The wet-steam display cuts only the volumes; pressure, r, X and h go
     // through 32 bits and show 7 digits.
-    w_.setOutputText(OutputField::TxtPout,
-                     formatFloat(toFloat32(double{f_.P} / kKgf, "pressure"), loc_));
-    w_.setOutputText(OutputField::TxtTout, s_.ResT.toText(loc_));
-    w_.setOutputText(OutputField::TxtH1out, text(s_.OutI1 * kKj, loc_));
-    w_.setOutputText(OutputField::TxtH2out, text(s_.OutI2 * kKj, loc_));
-    w_.setOutputText(OutputField::TxtS1out, text(s_.OutS1 * kKj, loc_));
-    w_.setOutputText(OutputField::TxtS2out, text(s_.OutS2 * kKj, loc_));
-    w_.setOutputText(OutputField::TxtV1out, text(truncDecimals(s_.OutV1, 6), loc_));
-    w_.setOutputText(OutputField::TxtV2out, text(truncDecimals(s_.OutV2, 6), loc_));
-    w_.setOutputText(OutputField::TxtRout,
-                     formatFloat(toFloat32(double{f_.TPO} * kKj, "latent heat"), loc_));
-    w_.setOutputText(OutputField::TxtXout, formatFloat(f_.X, loc_));
-    w_.setOutputText(OutputField::TxtHout,
-                     formatFloat(toFloat32(double{f_.I} * kKj, "enthalpy"), loc_));
-    w_.setOutputText(OutputField::TxtVout, text(truncDecimals(s_.ResV, 6), loc_));
-    w_.setOutputText(OutputField::TxtSout, text(s_.ResS * kKj, loc_));
+    window_.setOutputText(OutputField::TxtPout,
+                          formatFloat(toFloat32(double{form_.P} / kKgf, "pressure"), locale_));
+    window_.setOutputText(OutputField::TxtTout, state_.ResT.toText(locale_));
+    window_.setOutputText(OutputField::TxtH1out, text(state_.OutI1 * kKj, locale_));
+    window_.setOutputText(OutputField::TxtH2out, text(state_.OutI2 * kKj, locale_));
+    window_.setOutputText(OutputField::TxtS1out, text(state_.OutS1 * kKj, locale_));
+    window_.setOutputText(OutputField::TxtS2out, text(state_.OutS2 * kKj, locale_));
+    window_.setOutputText(OutputField::TxtV1out, text(truncDecimals(state_.OutV1, 6), locale_));
+    window_.setOutputText(OutputField::TxtV2out, text(truncDecimals(state_.OutV2, 6), locale_));
+    window_.setOutputText(OutputField::TxtRout,
+                          formatFloat(toFloat32(double{form_.TPO} * kKj, "latent heat"), locale_));
+    window_.setOutputText(OutputField::TxtXout, formatFloat(form_.X, locale_));
+    window_.setOutputText(OutputField::TxtHout,
+                          formatFloat(toFloat32(double{form_.I} * kKj, "enthalpy"), locale_));
+    window_.setOutputText(OutputField::TxtVout, text(truncDecimals(state_.ResV, 6), locale_));
+    window_.setOutputText(OutputField::TxtSout, text(state_.ResS * kKj, locale_));
+    displayed_ = true;
 }
 
 // ---------------------------------------------------------------- saturated steam
 
 void Calculator::NPar() {
     const auto pressureCheck = [&] {
-        if (f_.P > kCriticalPressureKgf) refuse(w_, msg::kSatPressureLimit);
+        if (form_.P > kCriticalPressureKgf) refuse(msg::kSatPressureLimit);
     };
     // The temperature branches read the field's text itself, so every typed
     // digit enters the correlations as a 64-bit value.
     const auto temperatureSource = [&] {
-        s_.WorkT = w_.temperatureText();
-        if (s_.WorkT.toDouble(loc_) > double{kCriticalTemperatureC}) {
-            refuse(w_, msg::kSatTemperatureLimit);
+        state_.WorkT = window_.temperatureText();
+        if (state_.WorkT.toDouble(locale_) > double{kCriticalTemperatureC}) {
+            refuse(msg::kSatTemperatureLimit);
         }
     };
     const auto saturationFromPressure = [&] {
-        s_.SatT = SatTemp(f_.P);
-        s_.WorkT = s_.SatT;
+        state_.SatT = SatTemp(form_.P);
+        state_.WorkT = state_.SatT;
     };
     const auto saturationFromTemperature = [&] {
-        s_.SatP = SatPress(s_.WorkT.toDouble(loc_));
-        f_.P = toFloat32(s_.SatP, "saturation pressure");
+        state_.SatP = SatPress(state_.WorkT.toDouble(locale_));
+        form_.P = toFloat32(state_.SatP, "saturation pressure");
     };
     const auto enthalpies = [&] {
-        const double t = s_.WorkT.toDouble(loc_);
-        s_.SatLiqI = SatLiqEnth(t);
-        s_.OutI1 = s_.SatLiqI;
-        s_.SatVapI = SatVapEnth(t);
-        s_.OutI2 = s_.SatVapI;
+        const double t = state_.WorkT.toDouble(locale_);
+        state_.SatLiqI = SatLiqEnth(t);
+        state_.OutI1 = state_.SatLiqI;
+        state_.SatVapI = SatVapEnth(t);
+        state_.OutI2 = state_.SatVapI;
     };
     const auto enthalpyCheck = [&] {
-        const double i = f_.I;
-        if (i < s_.OutI1 || i > s_.OutI2) refuse(w_, msg::kEnthalpyNotSaturated);
+        const double i = form_.I;
+        if (i < state_.OutI1 || i > state_.OutI2) refuse(msg::kEnthalpyNotSaturated);
     };
     const auto entropiesAndVolumes = [&] {
-        const double t = s_.WorkT.toDouble(loc_);
-        s_.SatVapS = SatVapEntr(t);
-        s_.OutS2 = s_.SatVapS;
-        s_.SatLiqS = SatLiqEntr(t);
-        s_.OutS1 = s_.SatLiqS;
+        const double t = state_.WorkT.toDouble(locale_);
+        state_.SatVapS = SatVapEntr(t);
+        state_.OutS2 = state_.SatVapS;
+        state_.SatLiqS = SatLiqEntr(t);
+        state_.OutS1 = state_.SatLiqS;
         // The volume fits take MPa: P / 10.1972 divided as 32-bit values.
-        const float p_mpa = toFloat32(double{f_.P} / kKgf, "pressure");
+        const float p_mpa = toFloat32(double{form_.P} / kKgf, "pressure");
         const SatVolumesResult v = SatVolumes(p_mpa);
-        s_.SatLiqV = v.liq_m3kg;
-        s_.SatVapV = v.vap_m3kg;
-        s_.OutV1 = s_.SatLiqV;
-        s_.OutV2 = s_.SatVapV;
+        state_.SatLiqV = v.liq_m3kg;
+        state_.SatVapV = v.vap_m3kg;
+        state_.OutV1 = state_.SatLiqV;
+        state_.OutV2 = state_.SatVapV;
         if (double{p_mpa} < kVapourVolumeFitLowerMpa) {
             ++evaluations_;
-            s_.OutV2 = SteamEntr(t, f_.P).v_m3kg;
+            state_.OutV2 = SteamEntr(t, form_.P).v_m3kg;
         }
     };
-    const auto latentHeat = [&] { f_.TPO = toFloat32(s_.OutI2 - s_.OutI1, "latent heat"); };
+    const auto latentHeat = [&] {
+        form_.TPO = toFloat32(state_.OutI2 - state_.OutI1, "latent heat");
+    };
     const auto mixtureVolume = [&] {
-        const float q = toFloat32(1.0f - double{f_.X}, "dryness");
-        s_.ResV = double{f_.X} * s_.OutV2 + double{q} * s_.OutV1;
+        const float q = toFloat32(1.0f - double{form_.X}, "dryness");
+        state_.ResV = double{form_.X} * state_.OutV2 + double{q} * state_.OutV1;
     };
     // r·X, rounded to 32 bits wherever it is used.
-    const auto rX = [&] { return double{toFloat32(double{f_.TPO} * double{f_.X}, "r X")}; };
-    const auto mixtureEnthalpy = [&] { f_.I = toFloat32(s_.OutI1 + rX(), "enthalpy"); };
+    const auto rX = [&] { return double{toFloat32(double{form_.TPO} * double{form_.X}, "r X")}; };
+    const auto mixtureEnthalpy = [&] { form_.I = toFloat32(state_.OutI1 + rX(), "enthalpy"); };
     const auto mixtureEntropy = [&] {
-        s_.ResS = requireFinite(s_.OutS1 + rX() / (s_.ResT.toDouble(loc_) + 273.15), "entropy");
+        state_.ResS = requireFinite(state_.OutS1 + rX() / (state_.ResT.toDouble(locale_) + 273.15),
+                                    "entropy");
     };
 
-    if (w_.isSelected(Option::OptP)) {
+    if (window_.isSelected(Option::OptP)) {
         pressureCheck();
         saturationFromPressure();
         enthalpies();
         entropiesAndVolumes();
         latentHeat();
-        s_.ResT = s_.WorkT;
+        state_.ResT = state_.WorkT;
         OutParam2();
     }
-    if (w_.isSelected(Option::OptT)) {
+    if (window_.isSelected(Option::OptT)) {
         temperatureSource();
         saturationFromTemperature();
         enthalpies();
         entropiesAndVolumes();
         latentHeat();
-        s_.ResT = s_.WorkT;
+        state_.ResT = state_.WorkT;
         OutParam2();
     }
-    if (w_.isSelected(Option::OptPh)) {
+    if (window_.isSelected(Option::OptPh)) {
         pressureCheck();
         saturationFromPressure();
         enthalpies();
         enthalpyCheck();
-        f_.X = toFloat32((double{f_.I} - s_.OutI1) / (s_.OutI2 - s_.OutI1), "dryness");
+        form_.X =
+            toFloat32((double{form_.I} - state_.OutI1) / (state_.OutI2 - state_.OutI1), "dryness");
         entropiesAndVolumes();
         mixtureVolume();
         latentHeat();
-        s_.ResT = s_.WorkT;
+        state_.ResT = state_.WorkT;
         mixtureEntropy();
         OutParam3();
     }
-    if (w_.isSelected(Option::OptPX)) {
+    if (window_.isSelected(Option::OptPX)) {
         pressureCheck();
         saturationFromPressure();
         enthalpies();
         entropiesAndVolumes();
         mixtureVolume();
         latentHeat();
-        s_.ResT = s_.WorkT;
+        state_.ResT = state_.WorkT;
         mixtureEnthalpy();
         mixtureEntropy();
         OutParam3();
     }
-    if (w_.isSelected(Option::OptTh)) {
+    if (window_.isSelected(Option::OptTh)) {
         temperatureSource();
         saturationFromTemperature();
         enthalpies();
         enthalpyCheck();
         entropiesAndVolumes();
         latentHeat();
-        s_.ResT = s_.WorkT;
+        state_.ResT = state_.WorkT;
         // Divided by the 32-bit latent heat here, by the 64-bit difference in P,h.
-        f_.X = toFloat32(requireFinite((double{f_.I} - s_.OutI1) / double{f_.TPO}, "dryness"),
-                         "dryness");
+        form_.X = toFloat32(
+            requireFinite((double{form_.I} - state_.OutI1) / double{form_.TPO}, "dryness"),
+            "dryness");
         mixtureVolume();
         mixtureEntropy();
         OutParam3();
     }
-    if (w_.isSelected(Option::OptTX)) {
+    if (window_.isSelected(Option::OptTX)) {
         temperatureSource();
         saturationFromTemperature();
         enthalpies();
         entropiesAndVolumes();
         mixtureVolume();
         latentHeat();
-        s_.ResT = s_.WorkT;
+        state_.ResT = state_.WorkT;
         mixtureEnthalpy();
         mixtureEntropy();
         OutParam3();
@@ -287,76 +317,76 @@ void copySearch(CalcState& s, const TempFromPIResult& r) {
 }  // namespace
 
 void Calculator::PPar() {
-    if (w_.isSelected(Option::OptPT)) {
-        s_.WorkT = f_.T;
-        s_.SatT = SatTemp(f_.P);
-        if (double{f_.T} < s_.SatT) refuse(w_, msg::kTemperatureInSaturated);
+    if (window_.isSelected(Option::OptPT)) {
+        state_.WorkT = form_.T;
+        state_.SatT = SatTemp(form_.P);
+        if (double{form_.T} < state_.SatT) refuse(msg::kTemperatureInSaturated);
         ++evaluations_;
-        const SteamProps st = SteamEntr(f_.T, f_.P);
-        s_.ResS = st.s_kcal_kgK;
-        s_.SteamI = st.h_kcal;
-        s_.ResV = st.v_m3kg;
-        s_.ResT = f_.T;
+        const SteamProps st = SteamEntr(form_.T, form_.P);
+        state_.ResS = st.s_kcal_kgK;
+        state_.SteamI = st.h_kcal;
+        state_.ResV = st.v_m3kg;
+        state_.ResT = form_.T;
         OutParam();
-        f_.I = 0;
+        form_.I = 0;
     }
-    if (w_.isSelected(Option::OptPh)) {
-        s_.SatT = SatTemp(f_.P);
-        s_.WorkT = s_.SatT;
-        s_.SatVapI = SatVapEnth(s_.SatT);
-        s_.OutI2 = s_.SatVapI;
-        if (double{f_.I} < s_.OutI2) refuse(w_, msg::kEnthalpyInWaterOrSaturated);
-        const TempFromPIResult r = TempFromPI(f_.I, f_.P);
+    if (window_.isSelected(Option::OptPh)) {
+        state_.SatT = SatTemp(form_.P);
+        state_.WorkT = state_.SatT;
+        state_.SatVapI = SatVapEnth(state_.SatT);
+        state_.OutI2 = state_.SatVapI;
+        if (double{form_.I} < state_.OutI2) refuse(msg::kEnthalpyInWaterOrSaturated);
+        const TempFromPIResult r = TempFromPI(form_.I, form_.P);
         evaluations_ += r.evaluations;
-        copySearch(s_, r);
+        copySearch(state_, r);
         // Below the triple point there is no steam to show.
-        if (!r.steam_evaluated) refuse(w_, msg::kNoMedium);
+        if (!r.steam_evaluated) refuse(msg::kNoMedium);
         // Not above the steam equation's saturated vapour: the state would be
         // saturated vapour with another enthalpy than the one given.
-        if (r.saturated) refuse(w_, msg::kEnthalpyInWaterOrSaturated);
+        if (r.saturated) refuse(msg::kEnthalpyInWaterOrSaturated);
         OutParam();
-        f_.T = 0;
+        form_.T = 0;
     }
-    if (w_.isSelected(Option::OptTh)) {
+    if (window_.isSelected(Option::OptTh)) {
         // Decimal search over the pressure: climb by the step while the
         // temperature of the given enthalpy stays below T, step back and
         // divide the step by ten at each overshoot.
         double step = kFirstPressureStep;
-        f_.P = 0;
+        form_.P = 0;
         TempFromPIResult r;
         float evaluated_at = -1;
         for (int trial = 0;; ++trial) {
-            const float next = toFloat32(double{f_.P} + step, "pressure");
-            if (next == f_.P) {
+            const float next = toFloat32(double{form_.P} + step, "pressure");
+            if (next == form_.P) {
                 // The step no longer changes the 32-bit pressure: the pressure is
                 // found as closely as it can be held.
-                if (evaluated_at != f_.P) {
-                    r = TempFromPI(f_.I, f_.P);
+                if (evaluated_at != form_.P) {
+                    r = TempFromPI(form_.I, form_.P);
                     evaluations_ += r.evaluations;
-                    copySearch(s_, r);
+                    copySearch(state_, r);
                 }
                 break;
             }
-            f_.P = next;
-            if (trial >= kMaxPressureTrials || f_.P > kSearchPressureLimitKgf) {
-                refuse(w_, msg::kNoMedium);
+            form_.P = next;
+            if (trial >= kMaxPressureTrials || form_.P > kSearchPressureLimitKgf) {
+                refuse(msg::kNoMedium);
             }
-            r = TempFromPI(f_.I, f_.P);
-            evaluated_at = f_.P;
+            r = TempFromPI(form_.I, form_.P);
+            evaluated_at = form_.P;
             evaluations_ += r.evaluations;
-            copySearch(s_, r);
-            if (r.ResT < kLowestTemperatureC) refuse(w_, msg::kNoMedium);
-            const double miss = std::fabs(r.ResT - double{f_.T});
+            copySearch(state_, r);
+            if (r.ResT < kLowestTemperatureC) refuse(msg::kNoMedium);
+            const double miss = std::fabs(r.ResT - double{form_.T});
             if (miss < kTemperatureTolerance) break;
-            if (r.ResT > double{f_.T}) {
-                f_.P = toFloat32(double{f_.P} - step, "pressure");
+            if (r.ResT > double{form_.T}) {
+                form_.P = toFloat32(double{form_.P} - step, "pressure");
                 step = step / 10;
             }
             if (!(miss > kTemperatureTolerance)) break;
         }
-        if (r.saturated) refuse(w_, msg::kEnthalpyInWaterOrSaturated);
+        if (r.saturated) refuse(msg::kEnthalpyInWaterOrSaturated);
         OutParam();
-        f_.P = 0;
+        form_.P = 0;
     }
 }
 
@@ -425,97 +455,97 @@ void Calculator::Voda() {
     // critical temperature only the steam equation describes the state.
     const auto entropyAndVolume = [&](double t_c) {
         if (t_c < double{kCriticalTemperatureC}) {
-            liquidEntropyAndVolume(s_, t_c);
+            liquidEntropyAndVolume(state_, t_c);
         } else {
             ++evaluations_;
-            const SteamProps st = SteamEntr(t_c, f_.P);
-            s_.ResS = st.s_kcal_kgK;
-            s_.SteamI = st.h_kcal;
-            s_.ResV = st.v_m3kg;
+            const SteamProps st = SteamEntr(t_c, form_.P);
+            state_.ResS = st.s_kcal_kgK;
+            state_.SteamI = st.h_kcal;
+            state_.ResV = st.v_m3kg;
         }
     };
 
-    if (w_.isSelected(Option::OptPT)) {
-        s_.WorkT = f_.T;
-        if (!(f_.P > kCriticalPressureKgf)) {
-            s_.SatT = SatTemp(f_.P);
-            if (double{f_.T} == s_.SatT) refuse(w_, msg::kTemperatureInSaturated);
-            if (double{f_.T} > s_.SatT) refuse(w_, msg::kEnthalpyInSuperheated);
+    if (window_.isSelected(Option::OptPT)) {
+        state_.WorkT = form_.T;
+        if (!(form_.P > kCriticalPressureKgf)) {
+            state_.SatT = SatTemp(form_.P);
+            if (double{form_.T} == state_.SatT) refuse(msg::kTemperatureInSaturated);
+            if (double{form_.T} > state_.SatT) refuse(msg::kEnthalpyInSuperheated);
         }
-        entropyAndVolume(f_.T);
-        s_.ResT = f_.T;
-        s_.WaterI = WaterEnth(f_.T, f_.P);
-        s_.SteamI = s_.WaterI;
+        entropyAndVolume(form_.T);
+        state_.ResT = form_.T;
+        state_.WaterI = WaterEnth(form_.T, form_.P);
+        state_.SteamI = state_.WaterI;
         OutParam();
-        f_.I = 0;
+        form_.I = 0;
     }
-    if (w_.isSelected(Option::OptPh)) {
+    if (window_.isSelected(Option::OptPh)) {
         // The temperature at which the water equation at P gives the enthalpy:
         // between the triple point and the saturation temperature of P (800 °C
         // above the critical pressure), by bisection.
         double upper = 800;
-        if (!(f_.P > kCriticalPressureKgf)) {
-            s_.SatT = SatTemp(f_.P);
-            s_.SatLiqI = SatLiqEnth(s_.SatT);
-            if (double{f_.I} >= s_.SatLiqI) refuse(w_, msg::kEnthalpyInSaturatedOrSuperheated);
-            upper = s_.SatT;
+        if (!(form_.P > kCriticalPressureKgf)) {
+            state_.SatT = SatTemp(form_.P);
+            state_.SatLiqI = SatLiqEnth(state_.SatT);
+            if (double{form_.I} >= state_.SatLiqI) refuse(msg::kEnthalpyInSaturatedOrSuperheated);
+            upper = state_.SatT;
         }
-        const double h = f_.I;
+        const double h = form_.I;
         double lo = kLowestTemperatureC;
         double hi = upper;
-        if (!(hi > lo)) refuse(w_, msg::kNoMedium);
-        const double h_lo = WaterEnth(lo, f_.P);
-        const double h_hi = WaterEnth(hi, f_.P);
+        if (!(hi > lo)) refuse(msg::kNoMedium);
+        const double h_lo = WaterEnth(lo, form_.P);
+        const double h_hi = WaterEnth(hi, form_.P);
         double t = std::fabs(h_lo - h) <= kEnthalpyTolerance ? lo : hi;
-        if (!(std::fabs(h - WaterEnth(t, f_.P)) <= kEnthalpyTolerance)) {
-            if (h < h_lo || h > h_hi) refuse(w_, msg::kNoMedium);
+        if (!(std::fabs(h - WaterEnth(t, form_.P)) <= kEnthalpyTolerance)) {
+            if (h < h_lo || h > h_hi) refuse(msg::kNoMedium);
             bool found = false;
             for (int i = 0; i < 200 && !found; ++i) {
                 t = lo + (hi - lo) / 2;
                 if (t <= lo || t >= hi) break;
-                const double ht = WaterEnth(t, f_.P);
+                const double ht = WaterEnth(t, form_.P);
                 if (std::fabs(ht - h) <= kEnthalpyTolerance)
                     found = true;
                 else
                     (ht < h ? lo : hi) = t;
             }
-            if (!found) refuse(w_, msg::kNoMedium);
+            if (!found) refuse(msg::kNoMedium);
         }
-        s_.WorkT = t;
-        s_.ResT = t;
+        state_.WorkT = t;
+        state_.ResT = t;
         entropyAndVolume(t);
-        s_.WaterI = WaterEnth(t, f_.P);
-        s_.SteamI = s_.WaterI;
+        state_.WaterI = WaterEnth(t, form_.P);
+        state_.SteamI = state_.WaterI;
         OutParam();
-        f_.T = 0;
+        form_.T = 0;
     }
-    if (w_.isSelected(Option::OptTh)) {
-        s_.WorkT = f_.T;
+    if (window_.isSelected(Option::OptTh)) {
+        state_.WorkT = form_.T;
         float p_lo = kCriticalPressureKgf;
         bool beyond_saturated_water = false;
-        if (f_.T < kCriticalTemperatureC) {
-            s_.SatP = SatPress(f_.T);
-            f_.P = toFloat32(s_.SatP, "saturation pressure");
-            s_.SatLiqI = SatLiqEnth(f_.T);
-            beyond_saturated_water = double{f_.I} >= s_.SatLiqI;
-            p_lo = f_.P;
+        if (form_.T < kCriticalTemperatureC) {
+            state_.SatP = SatPress(form_.T);
+            form_.P = toFloat32(state_.SatP, "saturation pressure");
+            state_.SatLiqI = SatLiqEnth(form_.T);
+            beyond_saturated_water = double{form_.I} >= state_.SatLiqI;
+            p_lo = form_.P;
         }
         // Compressed water at low temperatures has a higher enthalpy than h'
         // of the saturation fit (20 °C and 1 MPa: 84.795 against 83.968
         // kJ/kg), so the comparison with h' decides only when no water state
         // at T has the enthalpy.
         float p = 0;
-        if (!findWaterPressure(f_.T, p_lo, toFloat32(30.0f * kKgf, "pressure"), f_.I, p)) {
-            refuse(w_, beyond_saturated_water ? msg::kEnthalpyInSaturatedOrSuperheated
-                                              : msg::kNoMedium);
+        if (!findWaterPressure(form_.T, p_lo, toFloat32(30.0f * kKgf, "pressure"), form_.I, p)) {
+            refuse(beyond_saturated_water ? msg::kEnthalpyInSaturatedOrSuperheated
+                                          : msg::kNoMedium);
         }
-        f_.P = p;
-        entropyAndVolume(f_.T);
-        s_.ResT = f_.T;
-        s_.WaterI = WaterEnth(f_.T, f_.P);
-        s_.SteamI = s_.WaterI;
+        form_.P = p;
+        entropyAndVolume(form_.T);
+        state_.ResT = form_.T;
+        state_.WaterI = WaterEnth(form_.T, form_.P);
+        state_.SteamI = state_.WaterI;
         OutParam();
-        f_.P = 0;
+        form_.P = 0;
     }
 }
 

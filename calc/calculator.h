@@ -3,6 +3,7 @@
 // (kgf/cm2, kcal/kg), runs the handler of the selected medium, shows the
 // results and converts the values back.
 
+#include "calc/calc_outcome.h"
 #include "calc/calc_state.h"
 #include "calc/numtext.h"
 #include "calc/window_port.h"
@@ -20,8 +21,12 @@ class Calculator {
     // calculation state; both outlive it.
     Calculator(FormValues& form, CalcState& state, WindowPort& window, NumberLocale locale);
 
-    // The click handler of "Расчёт" (Cmd1).
-    void Cmd1_Click();
+    // The click handler of "Расчёт" (Cmd1). Returns what it came to, which
+    // lastOutcome() also keeps.
+    CalcOutcome Cmd1_Click();
+
+    // What the last calculation came to (NothingSelected before the first).
+    const CalcOutcome& lastOutcome() const { return outcome_; }
 
     // Steam-equation evaluations made by the last calculation (a cost measure).
     int lastEvaluations() const { return evaluations_; }
@@ -35,11 +40,13 @@ class Calculator {
     void OutParam2();
     void OutParam3();
 
-    FormValues& f_;
-    CalcState& s_;
-    WindowPort& w_;
-    NumberLocale loc_;
+    FormValues& form_;
+    CalcState& state_;
+    WindowPort& window_;
+    NumberLocale locale_;
     int evaluations_ = 0;
+    bool displayed_ = false;  // a display routine wrote the outputs
+    CalcOutcome outcome_;
 };
 
 }  // namespace steamcalc

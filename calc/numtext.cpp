@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
+#include "calc/decimal_binary.h"
 #include "correlations/calc_error.h"
 
 namespace steamcalc {
@@ -128,6 +130,26 @@ Result parseImpl(std::string_view text, const NumberLocale& loc) {
     }
     const char* last = first + body.size();
 
+#ifdef STEAMCALC_NO_FLOAT_CHARCONV
+    // This standard library has no locale-free conversion of text to floating
+    // point; the exact conversion of decimal_binary gives the same results.
+    const std::string_view digits(first, static_cast<std::size_t>(last - first));
+    detail::DecimalResult<T> res{detail::DecimalStatus::Invalid, T(0)};
+    if constexpr (std::is_same_v<T, float>) {
+        res = detail::decimalToFloat(digits);
+    } else {
+        res = detail::decimalToDouble(digits);
+    }
+    switch (res.status) {
+        case detail::DecimalStatus::Ok:
+        case detail::DecimalStatus::Underflow:
+            return {ParseStatus::Ok, res.value};
+        case detail::DecimalStatus::Overflow:
+            return {ParseStatus::Overflow, T(0)};
+        case detail::DecimalStatus::Invalid:
+            break;
+    }
+#else
     T value = T(0);
     const auto res = std::from_chars(first, last, value, std::chars_format::general);
     if (res.ec == std::errc() && res.ptr == last) return {ParseStatus::Ok, value};
@@ -137,6 +159,7 @@ Result parseImpl(std::string_view text, const NumberLocale& loc) {
         if (sc.magnitudeUp) return {ParseStatus::Overflow, T(0)};
         return {ParseStatus::Ok, sc.negative ? -T(0) : T(0)};
     }
+#endif
     // The grammar was checked above, so this is not expected.
     return {ParseStatus::NotANumber, T(0)};
 }
@@ -152,10 +175,18 @@ std::string formatImpl(T v, int sig, char decimal) {
     if (!std::isfinite(v)) throw CalcError("a non-finite value cannot be written as a number");
     if (v == 0) return "0";
 
+#ifdef STEAMCALC_NO_FLOAT_CHARCONV
+    const std::string text = detail::toScientific(v, sig - 1);
+    const char* const sci = text.c_str();
+    struct {
+        const char* ptr;
+    } const res{sci + text.size()};
+#else
     char sci[48];
     const auto res =
         std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, sig - 1);
     if (res.ec != std::errc()) throw CalcError("number formatting failed");
+#endif
     // sci holds "[-]d.ddd...e±XX" (the '.' is missing when sig == 1).
     const char* p = sci;
     const char* const end = res.ptr;

@@ -23,6 +23,11 @@ enum class Option {
 };
 inline constexpr int kOptionCount = 10;
 
+// The four input fields: pressure (MPa), temperature (°C), enthalpy (kJ/kg)
+// and dryness.
+enum class InputField { TxtPin, TxtTin, TxtHin, TxtXin };
+inline constexpr int kInputFieldCount = 4;
+
 // The thirteen output fields, in the order in which a calculation empties them.
 enum class OutputField {
     TxtH1out,  // h', kJ/kg

@@ -11,7 +11,9 @@
 // Output, one row per input record and in input order: the input line, the
 // inputs, the thirteen output texts, the outcome and the message boxes shown.
 // The outcome is "ok" when the window shows results, the text of the stop box
-// when the calculation refused the input, or "error: line N: ..." when the
+// when the calculation refused the input, "refused: F: <box>" when the field
+// of F (P, T, h or X) did not take its text (no number, or too large), so
+// that nothing was calculated, or "error: line N: ..." when the
 // record cannot be calculated at all (unreadable record, wrong number of
 // fields, unknown medium or combination, a value for a field the combination
 // does not use, a field with invalid UTF-8 or control characters). Range
@@ -22,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,13 +81,32 @@ class BatchInputError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A calculating thread failed (a fault of the program, not of the input): the
+// rows after those already written are lost.
+class BatchInternalError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// What stopped a batch, as the command reports it: the exit status and one
+// line, safe to print, without the program's name. A header that does not
+// name the columns is a usage error, a failing read or write a read or write
+// failure, a calculating thread that failed (or any other exception) an
+// internal error.
+struct BatchFailure {
+    int status;
+    std::string message;
+};
+BatchFailure describeBatchFailure(std::exception_ptr failure);
+
 // The CSV output's header: line, medium, given, P_in, T_in, h_in, X_in, the
 // thirteen JSON keys of the single form (p, t, h, ...), outcome, messages.
 // The typed values carry "_in" so that the input h and the result h differ.
 std::string batchCsvHeader();
 
 // Reads the whole input, calculates, writes every row. Throws BatchInputError
-// (bad header), std::system_error (reading or writing failed).
+// (bad header), std::system_error (reading or writing failed),
+// BatchInternalError (a calculating thread failed).
 BatchSummary runBatch(csv::ByteSource& input, ByteSink& output, const BatchOptions& options);
 
 }  // namespace steamcalc::cli

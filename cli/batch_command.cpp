@@ -68,7 +68,8 @@ int batchCommand(int argc, const char* const* argv) {
         "Batch calculation: reads a table of states (CSV with the header medium,given,P,T,h,X; "
         "values as typed into the calculator window, an empty cell for a field left alone) and "
         "writes one row per state, in input order: line, inputs, the thirteen output fields, "
-        "outcome (ok, the refusal shown, or error: line N: ...) and the message boxes shown.",
+        "outcome (ok, the refusal shown, refused: F: ... when the field F did not take its "
+        "text, or error: line N: ...) and the message boxes shown.",
         kProgram};
     app.footer(
         "Exit status: 0 every row has results, 1 some row has no results (refused or not "
@@ -114,14 +115,11 @@ int batchCommand(int argc, const char* const* argv) {
         FdSink sink(STDOUT_FILENO);
         const BatchSummary summary = runBatch(source, sink, options);
         return summary.failed == 0 ? kExitResults : kExitRefused;
-    } catch (const BatchInputError& e) {
-        return usageError(escapedText(e.what()));
-    } catch (const std::system_error& e) {
-        std::cerr << kProgram << ": " << e.what() << '\n';
-        return kExitWriteFailed;
-    } catch (const std::exception& e) {
-        std::cerr << kProgram << ": internal error: " << escapedText(e.what()) << '\n';
-        return kExitInternal;
+    } catch (...) {
+        const BatchFailure failure = describeBatchFailure(std::current_exception());
+        if (failure.status == kExitUsage) return usageError(failure.message);
+        std::cerr << kProgram << ": " << failure.message << '\n';
+        return failure.status;
     }
 }
 

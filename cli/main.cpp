@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
         "Giving a field that the combination does not use is a usage error; a field left out "
         "is not typed into. --NAME=VALUE passes VALUE exactly, also when it is empty or starts "
         "with '-'.\n"
-        "Exit status: 0 results shown, 1 no results (the calculation refused the input), "
-        "2 usage error, 3 the output could not be written, 4 internal error. "
+        "Exit status: 0 results shown, 1 no results (the calculation refused the input, or a "
+        "field did not take its text and nothing was calculated), 2 usage error, 3 the output "
+        "could not be written, 4 internal error. "
         "For a table of states: steamcalc-cli --batch FILE|- (see steamcalc-cli --batch - "
         "--help).");
 

@@ -10,38 +10,6 @@ namespace steamcalc::cli {
 
 namespace {
 
-Option optionOf(Medium m) {
-    switch (m) {
-        case Medium::Superheated:
-            return Option::OptVs1;
-        case Medium::Saturated:
-            return Option::OptVs2;
-        case Medium::Water:
-            break;
-    }
-    return Option::OptVs3;
-}
-
-Option optionOf(Given g) {
-    switch (g) {
-        case Given::PT:
-            return Option::OptPT;
-        case Given::Ph:
-            return Option::OptPh;
-        case Given::Th:
-            return Option::OptTh;
-        case Given::P:
-            return Option::OptP;
-        case Given::T:
-            return Option::OptT;
-        case Given::PX:
-            return Option::OptPX;
-        case Given::TX:
-            break;
-    }
-    return Option::OptTX;
-}
-
 const OutputColumn& columnOf(OutputField f) {
     return *std::find_if(kOutputColumns.begin(), kOutputColumns.end(),
                          [f](const OutputColumn& c) { return c.field == f; });

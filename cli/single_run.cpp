@@ -4,49 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/form1_layout.h"
-#include "ui/form1_model.h"
+#include "ui/session.h"
 
 namespace steamcalc::cli {
 
 namespace {
-
-struct MediumRow {
-    Medium medium;
-    const char* name;
-    Option option;
-};
-constexpr MediumRow kMedia[] = {
-    {Medium::Superheated, "superheated", Option::OptVs1},
-    {Medium::Saturated, "saturated", Option::OptVs2},
-    {Medium::Water, "water", Option::OptVs3},
-};
-
-struct GivenRow {
-    Given given;
-    const char* name;
-    Option option;
-};
-constexpr GivenRow kGiven[] = {
-    {Given::PT, "PT", Option::OptPT}, {Given::Ph, "Ph", Option::OptPh},
-    {Given::Th, "Th", Option::OptTh}, {Given::P, "P", Option::OptP},
-    {Given::T, "T", Option::OptT},    {Given::PX, "PX", Option::OptPX},
-    {Given::TX, "TX", Option::OptTX},
-};
-
-const MediumRow& row(Medium m) {
-    return *std::find_if(std::begin(kMedia), std::end(kMedia),
-                         [m](const MediumRow& r) { return r.medium == m; });
-}
-const GivenRow& row(Given g) {
-    return *std::find_if(std::begin(kGiven), std::end(kGiven),
-                         [g](const GivenRow& r) { return r.given == g; });
-}
-
-class RecordingSink : public MessageSink {
-  public:
-    void showMessage(const Message& message) override { shown.push_back(message); }
-    std::vector<Message> shown;
-};
 
 // Characters on the screen, for aligning labels that hold Cyrillic letters:
 // every UTF-8 sequence of the labels is one character wide.
@@ -73,94 +35,33 @@ const std::array<OutputColumn, kOutputFieldCount> kOutputColumns = {{
     {OutputField::TxtXout, "x", layout::outputLabel(OutputField::TxtXout)},
 }};
 
-std::string_view mediumName(Medium medium) {
-    return row(medium).name;
-}
-std::string_view givenName(Given given) {
-    return row(given).name;
-}
-
-std::optional<Medium> mediumFromName(std::string_view name) {
-    for (const MediumRow& r : kMedia) {
-        if (name == r.name) return r.medium;
-    }
-    return std::nullopt;
-}
-
-std::optional<Given> givenFromName(std::string_view name) {
-    for (const GivenRow& r : kGiven) {
-        if (name == r.name) return r.given;
-    }
-    return std::nullopt;
-}
-
-std::vector<std::string> mediumNames() {
-    std::vector<std::string> names;
-    for (const MediumRow& r : kMedia) names.emplace_back(r.name);
-    return names;
-}
-
-std::vector<std::string> givenNames() {
-    std::vector<std::string> names;
-    for (const GivenRow& r : kGiven) names.emplace_back(r.name);
-    return names;
-}
-
-bool RunResult::hasResults() const {
-    return std::any_of(outputs.begin(), outputs.end(),
-                       [](const std::string& text) { return !text.empty(); });
-}
-
 RunResult runSingle(const RunRequest& request) {
-    RecordingSink sink;
-    Form1Model model(sink, request.locale);
-    model.load();
-    model.clickOption(row(request.medium).option);
-
-    // The window is the judge of what can be chosen: a combination that the
-    // medium does not offer is a disabled button, which ignores the click.
-    const GivenRow& given = row(request.given);
-    model.clickOption(given.option);
-    if (!model.option(given.option).selected) {
+    SessionRequest typed;
+    typed.medium = request.medium;
+    typed.given = request.given;
+    typed.text(InputField::TxtPin) = request.pressure;
+    typed.text(InputField::TxtTin) = request.temperature;
+    typed.text(InputField::TxtHin) = request.enthalpy;
+    typed.text(InputField::TxtXin) = request.dryness;
+    SessionResult run;
+    try {
+        run = runInFreshWindow(typed, request.locale);
+    } catch (const RequestError& e) {
+        if (e.kind == RequestError::Kind::FieldNotUsed) {
+            throw UsageError("--" + std::string(fieldName(*e.field)) +
+                             " is not used by the combination " + std::string(givenName(e.given)));
+        }
         std::string offered;
-        for (const GivenRow& r : kGiven) {
-            if (!model.option(r.option).enabled) continue;
+        for (Given g : e.offered) {
             offered += offered.empty() ? "" : ", ";
-            offered += r.name;
+            offered += givenName(g);
         }
-        throw UsageError("the combination " + std::string(given.name) + " is not offered for " +
-                         std::string(mediumName(request.medium)) + " (offered: " + offered + ")");
+        throw UsageError(std::string(e.what()) + " (offered: " + offered + ")");
     }
-
-    struct Typed {
-        InputField field;
-        const std::optional<std::string>& text;
-        const char* option;
-    };
-    const Typed typed[] = {
-        {InputField::TxtPin, request.pressure, "--P"},
-        {InputField::TxtTin, request.temperature, "--T"},
-        {InputField::TxtHin, request.enthalpy, "--h"},
-        {InputField::TxtXin, request.dryness, "--X"},
-    };
-    for (const Typed& t : typed) {
-        if (t.text && !model.input(t.field).enabled) {
-            throw UsageError(std::string(t.option) + " is not used by the combination " +
-                             given.name);
-        }
-    }
-    for (const Typed& t : typed) {
-        if (!t.text) continue;
-        model.setInputText(t.field, *t.text);
-        model.lostFocus(t.field);
-    }
-    model.clickCalculate();
-
     RunResult result;
-    result.messages = std::move(sink.shown);
-    for (int i = 0; i < kOutputFieldCount; ++i) {
-        result.outputs[i] = model.output(static_cast<OutputField>(i));
-    }
+    result.messages = run.boxes();
+    result.outputs = std::move(run.outputs);
+    result.outcome = std::move(run.outcome);
     return result;
 }
 

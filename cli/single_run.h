@@ -12,21 +12,22 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/calc_outcome.h"
 #include "calc/numtext.h"
 #include "calc/window_port.h"
+#include "ui/session.h"
 
 namespace steamcalc::cli {
 
-enum class Medium { Superheated, Saturated, Water };
-enum class Given { PT, Ph, Th, P, T, PX, TX };
-
-// Command-line names: "superheated", "saturated", "water"; "PT", "Ph", ...
-std::string_view mediumName(Medium medium);
-std::string_view givenName(Given given);
-std::optional<Medium> mediumFromName(std::string_view name);
-std::optional<Given> givenFromName(std::string_view name);
-std::vector<std::string> mediumNames();
-std::vector<std::string> givenNames();
+// The media and combinations and their command-line names are the session's.
+using steamcalc::Given;
+using steamcalc::givenFromName;
+using steamcalc::givenName;
+using steamcalc::givenNames;
+using steamcalc::Medium;
+using steamcalc::mediumFromName;
+using steamcalc::mediumName;
+using steamcalc::mediumNames;
 
 struct RunRequest {
     Medium medium = Medium::Superheated;
@@ -51,9 +52,10 @@ inline constexpr int kExitInternal = 4;     // an internal error
 struct RunResult {
     std::vector<Message> messages;                       // every box, in order
     std::array<std::string, kOutputFieldCount> outputs;  // indexed by OutputField
+    CalcOutcome outcome;                                 // what "Расчёт" came to
 
     const std::string& output(OutputField f) const { return outputs[static_cast<int>(f)]; }
-    bool hasResults() const;
+    bool hasResults() const { return outcome.shown(); }
     int exitStatus() const { return hasResults() ? kExitResults : kExitRefused; }
 };
 

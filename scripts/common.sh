@@ -22,6 +22,11 @@ DEVELOPMENT_PACKAGES=(
   clang clang-format libclang-rt-14-dev valgrind
   qt6-svg-dev help2man dpkg-dev file lintian appstream desktop-file-utils
 )
+# The web page (scripts/web) and its tests (scripts/test): the WebAssembly
+# toolchain, Node, and Chromium driven through Selenium.
+WEB_PACKAGES=(
+  emscripten nodejs chromium chromium-driver python3-selenium
+)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

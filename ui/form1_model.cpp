@@ -198,10 +198,10 @@ void Form1Model::setInputText(InputField field, std::string text) {
     in.text = std::move(text);
 }
 
-void Form1Model::lostFocus(InputField field) {
+TextEntry Form1Model::lostFocus(InputField field) {
     const Action action(*this);
     const InputState& in = inputs_[idx(field)];
-    if (!in.enabled) return;
+    if (!in.enabled) return TextEntry::Ignored;
     const ParsedFloat32 parsed = parseFloat32(in.text, locale_);
     // Neither a text that is no number nor one too large for a 32-bit float is
     // stored: the field would show one number while a calculation used another.
@@ -209,7 +209,7 @@ void Form1Model::lostFocus(InputField field) {
     // result would be reported like any other text that is no number.
     if (parsed.status != ParseStatus::Ok || std::isnan(parsed.value)) {
         Err1();
-        return;
+        return TextEntry::NotAccepted;
     }
     // Stored first: the range message is a warning, the calculation uses the
     // value all the same.
@@ -219,6 +219,7 @@ void Form1Model::lostFocus(InputField field) {
         // Titled with the window's own caption.
         showMessage(Message{warning, layout::window().caption, MessageIcon::Information});
     }
+    return TextEntry::Stored;
 }
 
 void Form1Model::focusIn(InputField field) {
@@ -256,7 +257,7 @@ std::string Form1Model::aboutText() {
         "",
         "steamcalc — свойства воды и водяного пара",
         "Открытый проект",
-        "Версия " STEAMCALC_VERSION,
+        ("Версия " STEAMCALC_VERSION),
         "Сообщения об ошибках: через трекер задач проекта",
         "Лицензия и документация: в папке docs",
     };

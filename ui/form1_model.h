@@ -19,9 +19,6 @@
 
 namespace steamcalc {
 
-enum class InputField { TxtPin, TxtTin, TxtHin, TxtXin };
-inline constexpr int kInputFieldCount = 4;
-
 // The option group a button belongs to (the medium or the input
 // combination), in the order in which arrow keys move through it.
 std::span<const Option> optionGroup(Option option);
@@ -47,6 +44,13 @@ class MessageSink {
   public:
     virtual ~MessageSink() = default;
     virtual void showMessage(const Message& message) = 0;
+};
+
+// What leaving a field did with its text.
+enum class TextEntry {
+    Ignored,      // the field is disabled
+    Stored,       // the value is stored (a range warning may have been shown)
+    NotAccepted,  // the text gives no value the field takes; the previous value stays
 };
 
 struct OptionState {
@@ -94,7 +98,7 @@ class Form1Model : private WindowPort {
     // until the field loses the focus. A disabled field ignores it.
     void setInputText(InputField field, std::string text);
     // The field lost the focus: convert, store, warn. A disabled field ignores it.
-    void lostFocus(InputField field);
+    TextEntry lostFocus(InputField field);
     // The focus events of a view. A field converts once per focus it
     // received: a view may report a field's focus-out more than once (a box
     // opening, the focus passing through a field while a box is shown), and
@@ -121,6 +125,8 @@ class Form1Model : private WindowPort {
     Option calculatedMedium() const { return calculatedMedium_; }
     Option calculatedCombination() const { return calculatedCombination_; }
     int lastEvaluations() const { return calculator_.lastEvaluations(); }
+    // What the last click on "Расчёт" came to.
+    const CalcOutcome& lastOutcome() const { return calculator_.lastOutcome(); }
 
     // What a view shows now; no boxes.
     Form1Snapshot snapshot() const;

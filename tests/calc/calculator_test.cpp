@@ -31,18 +31,29 @@ class Calc : public testing::Test {
         EXPECT_EQ(p.status, ParseStatus::Ok) << text;
         return p.value;
     }
+    CalcOutcome outcome;
     void run() {
         win.messages.clear();
-        Calculator(form, state, win, loc).Cmd1_Click();
+        Calculator calculator(form, state, win, loc);
+        outcome = calculator.Cmd1_Click();
+        EXPECT_EQ(calculator.lastOutcome(), outcome);
     }
     void expectRefused(const char* text, const char* title = msg::kInputErrorTitle) {
+        const Message box{text, title, MessageIcon::Stop};
         ASSERT_EQ(win.messages.size(), 1u);
-        EXPECT_EQ(win.messages[0], (Message{text, title, MessageIcon::Stop}));
+        EXPECT_EQ(win.messages[0], box);
         EXPECT_TRUE(win.allOutputsEmpty());
+        // The conversion box is the temperature text's; every other one refuses the state.
+        if (std::string(title) == msg::kConversionTitle) {
+            EXPECT_EQ(outcome, CalcOutcome::textNotAccepted(InputField::TxtTin, box));
+        } else {
+            EXPECT_EQ(outcome, CalcOutcome::refused(box));
+        }
     }
     void expectShown() {
         EXPECT_TRUE(win.messages.empty()) << win.messages[0].text;
         EXPECT_FALSE(win[F::TxtPout].empty());
+        EXPECT_EQ(outcome, CalcOutcome::results());
     }
 };
 
@@ -455,6 +466,33 @@ TEST_F(Calc, ClickRightAfterStartHasNoMedium) {
         expectRefused(msg::kNoMedium);
         EXPECT_EQ(form.P, 0.0f);
         EXPECT_EQ(form.I, 0.0f);
+    }
+}
+
+// Without a medium, or with a combination that the medium's handler does not
+// know, nothing is calculated, nothing is shown and nothing is said; earlier
+// results are gone all the same.
+TEST_F(Calc, NothingSelectedShowsNothing) {
+    const std::set<Option> selections[] = {
+        {},
+        {Option::OptPT},
+        {Option::OptVs1, Option::OptP},
+        {Option::OptVs2, Option::OptPT},
+        {Option::OptVs3, Option::OptTX},
+    };
+    for (const std::set<Option>& selected : selections) {
+        SCOPED_TRACE(selected.size());
+        form = FormValues{};
+        form.P = typed("1");
+        form.T = typed("200");
+        form.X = typed("0.5");
+        win.out.fill("earlier");
+        win.selected = selected;
+        run();
+        EXPECT_TRUE(win.messages.empty());
+        EXPECT_TRUE(win.allOutputsEmpty());
+        EXPECT_EQ(outcome, CalcOutcome::nothingSelected());
+        EXPECT_EQ(form.T, 200.0f);
     }
 }
 

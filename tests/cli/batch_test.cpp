@@ -169,7 +169,13 @@ void expectSameAsSingleForm(NumberLocale locale) {
         }
         const RunResult single = runSingle(request);
         ok += single.hasResults();
-        const std::string outcome = single.hasResults() ? "ok" : lastStopText(single);
+        // A field that did not take its text is named before its box.
+        const std::string refusal =
+            single.outcome.kind == CalcOutcome::Kind::TextNotAccepted
+                ? "refused: " + std::string(fieldName(*single.outcome.field)) + ": " +
+                      lastStopText(single)
+                : lastStopText(single);
+        const std::string outcome = single.hasResults() ? "ok" : refusal;
 
         const std::vector<std::string>& row = rows[i];
         EXPECT_EQ(row[0], std::to_string(i + 2));
@@ -326,6 +332,54 @@ TEST(Batch, ParallelChunksKeepTheInputOrder) {
     for (std::size_t i = 1; i < rows.size(); ++i) {
         ASSERT_EQ(std::stoull(rows[i][0]), std::stoull(rows[i - 1][0]) + 1) << i;
     }
+}
+
+// A row whose text a field does not take (no number, or too large for the
+// field) is not calculated: no results, and the outcome names the field. A
+// range warning is no failure.
+TEST(Batch, ARowWithATextAFieldDoesNotTakeIsNotCalculated) {
+    struct Case {
+        const char* row;
+        const char* outcome;  // what it starts with
+    };
+    const Case cases[] = {
+        {"water,PT,abc,20,,", "refused: P: Проверьте цифры и десятичный разделитель"},
+        {"saturated,T,,abc,,", "refused: T: Проверьте цифры и десятичный разделитель"},
+        {"superheated,Ph,1,,12x,", "refused: h: Проверьте цифры и десятичный разделитель"},
+        {"water,PT,1,1e39,,", "refused: T"},
+        {"saturated,PX,1,,,1e39", "refused: X"},
+        {"superheated,Ph,-1e39,,2800,", "refused: P"},
+        {"saturated,TX,,1e400,,0.5", "refused: T"},
+        {"superheated,PT,35,600,,", "ok"},
+    };
+    std::string input = "medium,given,P,T,h,X\n";
+    for (const Case& c : cases) input += std::string(c.row) + "\n";
+    const Batch batch = run(input);
+    const auto rows = csvRows(batch.out);
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].row);
+        const std::vector<std::string>& row = rows[i];
+        const std::string& outcome = row[20];
+        const std::string& messages = row[21];
+        EXPECT_EQ(outcome.rfind(cases[i].outcome, 0), 0u) << outcome;
+        const bool ok = outcome == "ok";
+        if (ok) {
+            EXPECT_NE(row[7], "");  // p
+        } else {
+            for (std::size_t c = 7; c < 20; ++c) EXPECT_EQ(row[c], "") << c;
+        }
+        if (!ok) {
+            // The outcome ends with the box that was shown about the field, if any.
+            const std::size_t last = messages.rfind(" | ");
+            const std::string box =
+                last == std::string::npos ? messages : messages.substr(last + 3);
+            EXPECT_EQ(outcome, box.empty() ? std::string(cases[i].outcome).substr(0, 10)
+                                           : outcome.substr(0, 10) + ": " + box);
+        }
+    }
+    EXPECT_EQ(batch.summary.ok, 1u);
+    EXPECT_EQ(batch.summary.failed, std::size(cases) - 1);
 }
 
 TEST(Batch, EmptyInputsGiveNoRows) {

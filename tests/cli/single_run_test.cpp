@@ -121,12 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "Ошибка ввода данных", MessageIcon::Stop}},
                 {},
                 {}},
-        // Letters in the temperature field: once when the field is left, once
-        // when the saturated-steam calculation reads the text itself.
+        // A field that does not take its text keeps a value nobody typed:
+        // its box is shown and "Расчёт" is not pressed (the saturated-steam
+        // calculation, which reads the temperature text itself, would show
+        // the box a second time).
         RunCase{"SaturatedTemperatureLetters",
                 request(Medium::Saturated, Given::T, {}, "abc", {}, {}),
                 kExitRefused,
-                {kCheckDigitsBox, kCheckDigitsBox},
+                {kCheckDigitsBox},
+                {},
+                {}},
+        RunCase{"WaterPressureLetters",
+                request(Medium::Water, Given::PT, "1.5.", "20", {}, {}),
+                kExitRefused,
+                {kCheckDigitsBox},
                 {},
                 {}}),
     [](const auto& info) { return std::string(info.param.name); });

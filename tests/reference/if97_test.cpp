@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "reference/if97.h"
+#include "reference/if97_check_values.h"
 
 namespace steamcalc::if97 {
 namespace {
@@ -26,18 +27,7 @@ double gibbs(double h, double s, double t_c) {
 }
 
 TEST(If97Check, SingleRegionEquations) {
-    struct Case {
-        int region;
-        double t_k, p_mpa, v, h, s;
-    } cases[] = {
-        {1, 300, 3, 0.100215168e-2, 0.115331273e3, 0.392294792},
-        {1, 300, 80, 0.971180894e-3, 0.184142828e3, 0.368563852},
-        {1, 500, 3, 0.120241800e-2, 0.975542239e3, 0.258041912e1},
-        {2, 300, 0.0035, 0.394913866e2, 0.254991145e4, 0.852238967e1},
-        {2, 700, 0.0035, 0.923015898e2, 0.333568375e4, 0.101749996e2},
-        {2, 700, 30, 0.542946619e-2, 0.263149474e4, 0.517540298e1},
-    };
-    for (const Case& c : cases) {
+    for (const check::RegionPoint& c : check::kRegionPoints) {
         SCOPED_TRACE(testing::Message()
                      << "region " << c.region << ", " << c.t_k << " K, " << c.p_mpa << " MPa");
         const double t_c = c.t_k - kKelvin;
@@ -54,14 +44,7 @@ TEST(If97Check, SingleRegionEquations) {
 }
 
 TEST(If97Check, DensityEquation) {
-    struct Case {
-        double t_k, rho, p, h, s;
-    } cases[] = {
-        {650, 500, 0.255837018e2, 0.186343019e4, 0.405427273e1},
-        {650, 200, 0.222930643e2, 0.237512401e4, 0.485438792e1},
-        {750, 500, 0.783095639e2, 0.225868845e4, 0.446971906e1},
-    };
-    for (const Case& c : cases) {
+    for (const check::DensityPoint& c : check::kDensityPoints) {
         SCOPED_TRACE(testing::Message() << c.t_k << " K, " << c.rho << " kg/m3");
         const State st = fromDensity(c.rho, c.t_k - kKelvin);
         EXPECT_EQ(st.region, 3);
@@ -73,16 +56,9 @@ TEST(If97Check, DensityEquation) {
 }
 
 TEST(If97Check, SaturationLine) {
-    struct Case {
-        double t_k, p_mpa;
-        bool from_t;  // check p at t, or t at p
-    } cases[] = {
-        {300, 0.353658941e-2, true}, {500, 0.263889776e1, true}, {600, 0.123443146e2, true},
-        {0.372755919e3, 0.1, false}, {0.453035632e3, 1, false},  {0.584149488e3, 10, false},
-    };
-    for (const Case& c : cases) {
+    for (const check::SaturationPoint& c : check::kSaturationPoints) {
         SCOPED_TRACE(testing::Message() << c.t_k << " K, " << c.p_mpa << " MPa");
-        if (c.from_t) {
+        if (c.fromT) {
             expectNineDigits(saturationPressure(c.t_k - kKelvin), c.p_mpa, "p_sat");
         } else {
             expectNineDigits(saturationTemperature(c.p_mpa) + kKelvin, c.t_k, "T_sat");

@@ -130,13 +130,12 @@ TEST(CalculationFindings, KeepTheInvariants) {
 // The refused calculation leaves the enthalpy at the largest float, in kJ/kg:
 // still a number that the next calculation can convert and refuse.
 TEST(CalculationFindings, EnthalpyBeyondTheFloatRangeIsHeldAtTheLargestFloat) {
-    testing_support::RecordingSink sink;
-    Form1Model model(sink, NumberLocale{'.'});
+    Session session(NumberLocale{'.'});
     const testing_support::Request request{Option::OptVs2, Option::OptPX, "0.1", "", "", "4.5e35"};
-    const testing_support::Snapshot snap = testing_support::runRequest(model, sink, request);
+    const testing_support::Snapshot snap = testing_support::runRequest(session, request);
     ASSERT_EQ(snap.calcMessages.size(), 1u);
     EXPECT_EQ(snap.calcMessages[0].text, msg::kNoMedium);
-    EXPECT_EQ(model.values().I, std::numeric_limits<float>::max());
+    EXPECT_EQ(session.model().values().I, std::numeric_limits<float>::max());
 }
 
 std::vector<std::filesystem::path> corpusFiles(const char* target) {

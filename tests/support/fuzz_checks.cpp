@@ -14,9 +14,7 @@
 namespace steamcalc::fuzzing {
 
 using testing_support::checkInvariants;
-using testing_support::RecordingSink;
 using testing_support::Request;
-using testing_support::runNextRequest;
 using testing_support::runRequest;
 using testing_support::Snapshot;
 
@@ -363,11 +361,11 @@ std::string describe(const Request& r) {
 std::string checkCalculationBytes(const std::uint8_t* data, std::size_t size) {
     const CalculationInput in = decodeCalculation(data, size);
     const std::string locale = std::string("locale '") + in.locale.decimal + "', ";
-    RecordingSink sink;
-    Form1Model model(sink, in.locale);
+    Session session(in.locale);
     try {
-        const Snapshot first = runRequest(model, sink, in.first);
-        if (std::string broken = checkInvariants(model, in.first, first); !broken.empty()) {
+        const Snapshot first = runRequest(session, in.first);
+        if (std::string broken = checkInvariants(session.model(), in.first, first);
+            !broken.empty()) {
             return broken + " in the first calculation (" + locale + describe(in.first) + ")";
         }
     } catch (const std::exception& e) {
@@ -375,8 +373,9 @@ std::string checkCalculationBytes(const std::uint8_t* data, std::size_t size) {
                describe(in.first) + ")";
     }
     try {
-        const Snapshot second = runNextRequest(model, sink, in.second);
-        if (std::string broken = checkInvariants(model, in.second, second); !broken.empty()) {
+        const Snapshot second = runRequest(session, in.second);
+        if (std::string broken = checkInvariants(session.model(), in.second, second);
+            !broken.empty()) {
             return broken + " in the second calculation (" + locale + describe(in.second) +
                    ", after " + describe(in.first) + ")";
         }

@@ -58,29 +58,45 @@ float roundTrip(float v, float factor, bool divide_first) {
 
 }  // namespace
 
-Snapshot runRequest(Form1Model& model, RecordingSink& sink, const Request& request) {
-    model.load();
-    return runNextRequest(model, sink, request);
-}
-
-Snapshot runNextRequest(Form1Model& model, RecordingSink& sink, const Request& request) {
-    model.clickOption(request.medium);
-    model.clickOption(request.combination);
+Snapshot runRequest(Session& session, const Request& request) {
+    SessionRequest typed;
+    typed.medium = *mediumOf(request.medium);
+    typed.given = *givenOf(request.combination);
     for (InputField f :
          {InputField::TxtPin, InputField::TxtTin, InputField::TxtHin, InputField::TxtXin}) {
-        if (!uses(request.combination, f)) continue;
-        model.setInputText(f, typedText(request, f));
-        model.lostFocus(f);
+        if (uses(request.combination, f)) typed.text(f) = typedText(request, f);
     }
-    Snapshot snap;
-    snap.before = model.values();
-    sink.messages.clear();
-    model.clickCalculate();
-    snap.calcMessages = sink.messages;
+    const SessionResult result = session.run(typed);
+    Snapshot snap{result.valuesAtCalculate, result.calculationBoxes, std::nullopt};
+    if (result.outcome.kind == CalcOutcome::Kind::TextNotAccepted &&
+        result.calculationBoxes.empty())
+        snap.notCalculated = result.outcome;
     return snap;
 }
 
+// A run that stopped before "Расчёт": a field of the combination did not
+// take its text, which is no number or one too large, and said so when it is
+// no number.
+std::string checkNotCalculated(const Form1Model& model, const Request& request,
+                               const Snapshot& snap) {
+    const CalcOutcome& outcome = *snap.notCalculated;
+    if (!snap.calcMessages.empty()) return "boxes from a calculation that did not run";
+    if (!outcome.field || !uses(request.combination, *outcome.field)) {
+        return "not calculated, naming no field of the combination";
+    }
+    const ParsedFloat32 parsed = parseFloat32(typedText(request, *outcome.field), model.locale());
+    if (parsed.status == ParseStatus::Ok && !std::isnan(parsed.value)) {
+        return "not calculated, though the named field's text is a number: '" +
+               typedText(request, *outcome.field) + "'";
+    }
+    if (parsed.status == ParseStatus::NotANumber && !outcome.box) {
+        return "a text that is no number, and no box about it";
+    }
+    return {};
+}
+
 std::string checkInvariants(const Form1Model& model, const Request& request, const Snapshot& snap) {
+    if (snap.notCalculated) return checkNotCalculated(model, request, snap);
     std::ostringstream why;
     int shown = 0;
     for (int i = 0; i < kOutputFieldCount; ++i) {
@@ -100,6 +116,7 @@ std::string checkInvariants(const Form1Model& model, const Request& request, con
     const auto& msgs = snap.calcMessages;
     const long stops = std::count_if(msgs.begin(), msgs.end(),
                                      [](const Message& m) { return m.icon == MessageIcon::Stop; });
+    const CalcOutcome& outcome = model.lastOutcome();
     if (stops == 0) {
         // A display writes 5, 9 or 13 fields, every one of them with a value.
         if (!msgs.empty()) return "a calculation with results showed a box: " + msgs[0].text;
@@ -107,12 +124,23 @@ std::string checkInvariants(const Form1Model& model, const Request& request, con
             why << shown << " output fields written";
             return why.str();
         }
+        if (!outcome.shown() || outcome.box || outcome.field) {
+            return "results shown, but the outcome does not say so";
+        }
     } else {
         if (msgs.size() != 1) {
             why << msgs.size() << " boxes from one calculation";
             return why.str();
         }
         if (shown != 0) return "outputs shown next to a stop box: " + msgs[0].text;
+        if (outcome.box != msgs[0])
+            return "the outcome does not hold the box shown: " + msgs[0].text;
+        // Only the saturated handler reads a field's text, the temperature's.
+        const bool text = outcome.kind == CalcOutcome::Kind::TextNotAccepted;
+        if (!(outcome.kind == CalcOutcome::Kind::Refused && !outcome.field) &&
+            !(text && outcome.field == InputField::TxtTin && request.medium == Option::OptVs2)) {
+            return "a refusal with the wrong outcome: " + msgs[0].text;
+        }
     }
     const FormValues& after = model.values();
     for (float v : {after.P, after.T, after.I, after.X, after.TPO}) {

@@ -1,24 +1,19 @@
 #pragma once
 // What every calculation must keep, whatever the input: it ends either with
 // results and no stop-icon box, or with exactly one stop-icon box and all
-// thirteen outputs empty; no shown text is nan, inf or empty where a value is
-// shown; P and I are back in MPa and kJ/kg; nothing typed is changed; the
-// steam equation is evaluated a bounded number of times.
+// thirteen outputs empty, and its recorded outcome says which; no shown text is nan, inf or empty
+// where a value is shown; P and I are back in MPa and kJ/kg; nothing typed is changed; the steam
+// equation is evaluated a bounded number of times.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/window_port.h"
 #include "ui/form1_model.h"
+#include "ui/session.h"
 
 namespace steamcalc::testing_support {
-
-// Records message boxes instead of showing them.
-class RecordingSink : public MessageSink {
-  public:
-    std::vector<Message> messages;
-    void showMessage(const Message& m) override { messages.push_back(m); }
-};
 
 // One calculation as a user makes it in a freshly started window.
 struct Request {
@@ -30,15 +25,16 @@ struct Request {
 struct Snapshot {
     FormValues before;                  // form values just before "Расчёт"
     std::vector<Message> calcMessages;  // boxes shown by the calculation itself
+    // Set when "Расчёт" was not pressed because a field did not take its
+    // text: the outcome reported instead.
+    std::optional<CalcOutcome> notCalculated;
 };
 
 // Selects the mode, types and leaves each field of the combination (P, T, h,
-// X), then presses "Расчёт". Returns what the invariants need.
-Snapshot runRequest(Form1Model& model, RecordingSink& sink, const Request& request);
-
-// The same on a window that has already calculated (no load handler): the form
-// values and the calculation state of the earlier calculations persist.
-Snapshot runNextRequest(Form1Model& model, RecordingSink& sink, const Request& request);
+// X), then presses "Расчёт". The session's first run starts the window; later
+// runs go on from what the earlier calculations left in the form values and
+// the calculation state. Returns what the invariants need.
+Snapshot runRequest(Session& session, const Request& request);
 
 // An empty text when every invariant holds, else a description of the first
 // one broken.

@@ -72,11 +72,10 @@ TEST(Sweep, EveryCalculationKeepsTheInvariants) {
             for (const auto& t : c.t ? ts : none) {
                 for (const auto& h : c.h ? hs : none) {
                     for (const auto& x : c.x ? xs : none) {
-                        RecordingSink sink;
-                        Form1Model model(sink, NumberLocale{'.'});
+                        Session session(NumberLocale{'.'});
                         const Request req{c.medium, c.combination, p, t, h, x};
-                        const Snapshot snap = runRequest(model, sink, req);
-                        const std::string broken = checkInvariants(model, req, snap);
+                        const Snapshot snap = runRequest(session, req);
+                        const std::string broken = checkInvariants(session.model(), req, snap);
                         ASSERT_EQ(broken, "")
                             << "medium " << static_cast<int>(c.medium) << ", combination "
                             << static_cast<int>(c.combination) << ": P='" << p << "' T='" << t

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -38,14 +39,19 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The values typed with the locale's decimal separator.
 RunRequest requestOf(const Case& c, NumberLocale locale = NumberLocale{'.'}) {
+    const auto typed = [&](std::optional<std::string> text) {
+        if (text) std::replace(text->begin(), text->end(), '.', locale.decimal);
+        return text;
+    };
     RunRequest r;
     r.medium = c.medium;
     r.given = c.given;
-    r.pressure = c.p;
-    r.temperature = c.t;
-    r.enthalpy = c.h;
-    r.dryness = c.x;
+    r.pressure = typed(c.p);
+    r.temperature = typed(c.t);
+    r.enthalpy = typed(c.h);
+    r.dryness = typed(c.x);
     r.locale = locale;
     return r;
 }
@@ -161,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
              "1",
              {},
              {},
-             "0,3",
+             "0.3",
              keys(keys({"t"}, kSingle), kSaturation),
              4},
         Case{"WetTh",
@@ -179,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              "200",
              {},
-             "0,75",
+             "0.75",
              keys(keys({"p"}, kSingle), kSaturation),
              4}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 // calculations driven as a user drives the window.
 
 #include "ui/form1_model.h"
+#include "ui/session.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,13 @@
 namespace steamcalc {
 namespace {
 
-class RecordingSink : public MessageSink {
-  public:
-    void showMessage(const Message& message) override { shown.push_back(message); }
-    std::vector<Message> shown;
-};
-
 constexpr InputField kAllFields[] = {InputField::TxtPin, InputField::TxtTin, InputField::TxtHin,
                                      InputField::TxtXin};
 constexpr Option kAllOptions[] = {Option::OptVs1, Option::OptVs2, Option::OptVs3, Option::OptPT,
                                   Option::OptPh,  Option::OptTh,  Option::OptP,   Option::OptT,
                                   Option::OptPX,  Option::OptTX};
 
-const char* fieldName(InputField f) {
+const char* controlName(InputField f) {
     switch (f) {
         case InputField::TxtPin:
             return "TxtPin";
@@ -50,20 +45,20 @@ class Form1ModelTest : public ::testing::Test {
     void SetUp() override { model_.load(); }
 
     // Types a text into a field and leaves it.
-    void enter(InputField f, const std::string& text) {
+    TextEntry enter(InputField f, const std::string& text) {
         model_.setInputText(f, text);
-        model_.lostFocus(f);
+        return model_.lostFocus(f);
     }
     bool selected(Option o) const { return model_.option(o).selected; }
     bool enabled(Option o) const { return model_.option(o).enabled; }
     const InputState& in(InputField f) const { return model_.input(f); }
 
-    RecordingSink sink_;
+    BoxRecorder sink_;
     Form1Model model_;
 };
 
 TEST(Form1ModelDesign, BeforeLoadTheWindowIsAsDesigned) {
-    RecordingSink sink;
+    BoxRecorder sink;
     const Form1Model model(sink, NumberLocale{'.'});
     for (Option o : kAllOptions) {
         SCOPED_TRACE(static_cast<int>(o));
@@ -71,7 +66,7 @@ TEST(Form1ModelDesign, BeforeLoadTheWindowIsAsDesigned) {
         EXPECT_EQ(model.option(o).selected, o == Option::OptVs1 || o == Option::OptPT);
     }
     for (InputField f : kAllFields) {
-        SCOPED_TRACE(fieldName(f));
+        SCOPED_TRACE(controlName(f));
         EXPECT_TRUE(model.input(f).enabled);
         EXPECT_EQ(model.input(f).text, "");
         EXPECT_EQ(model.input(f).background, f == InputField::TxtXin ? ColorRole::ActiveCaptionText
@@ -81,7 +76,7 @@ TEST(Form1ModelDesign, BeforeLoadTheWindowIsAsDesigned) {
     for (int i = 0; i < kOutputFieldCount; ++i) {
         EXPECT_EQ(model.output(static_cast<OutputField>(i)), "");
     }
-    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(Form1ModelTest, LoadGivesTheStartUpState) {
@@ -115,13 +110,13 @@ TEST_F(Form1ModelTest, LoadGivesTheStartUpState) {
         {InputField::TxtXin, false, ColorRole::InactiveBorder},
     };
     for (const ExpectedField& e : fields) {
-        SCOPED_TRACE(fieldName(e.field));
+        SCOPED_TRACE(controlName(e.field));
         EXPECT_EQ(in(e.field).enabled, e.enabled);
         EXPECT_EQ(in(e.field).background, e.background);
         EXPECT_EQ(in(e.field).text, "");
         EXPECT_EQ(fieldValue(model_.values(), e.field), 0.0f);
     }
-    EXPECT_TRUE(sink_.shown.empty());
+    EXPECT_TRUE(sink_.boxes.empty());
 }
 
 TEST_F(Form1ModelTest, ACombinationHandlerGivesPressureAndTemperatureColour9) {
@@ -170,7 +165,7 @@ TEST_P(CombinationTest, DisablesEmptiesAndZeroesExactlyItsUnusedFields) {
     model_.clickOption(c.previous);
     ASSERT_TRUE(selected(c.previous));
     for (const auto& [field, text] : c.typed) enter(field, text);
-    ASSERT_TRUE(sink_.shown.empty());
+    ASSERT_TRUE(sink_.boxes.empty());
 
     std::vector<InputState> before;
     for (InputField f : kAllFields) before.push_back(in(f));
@@ -180,7 +175,7 @@ TEST_P(CombinationTest, DisablesEmptiesAndZeroesExactlyItsUnusedFields) {
     ASSERT_TRUE(selected(c.option));
     EXPECT_FALSE(selected(c.previous));
     for (InputField f : kAllFields) {
-        SCOPED_TRACE(fieldName(f));
+        SCOPED_TRACE(controlName(f));
         const bool disabled =
             std::find(c.disabled.begin(), c.disabled.end(), f) != c.disabled.end();
         const InputState& now = in(f);
@@ -196,7 +191,7 @@ TEST_P(CombinationTest, DisablesEmptiesAndZeroesExactlyItsUnusedFields) {
             EXPECT_EQ(fieldValue(model_.values(), f), fieldValue(valuesBefore, f));
         }
     }
-    EXPECT_TRUE(sink_.shown.empty());  // emptying from code converts nothing
+    EXPECT_TRUE(sink_.boxes.empty());  // emptying from code converts nothing
 }
 
 using F = InputField;
@@ -265,7 +260,7 @@ TEST_F(Form1ModelTest, SaturatedTXThenSuperheatedSelectsPTAndRunsItsHandler) {
     EXPECT_EQ(in(F::TxtTin).text, "150");
     EXPECT_EQ(model_.values().T, 150.0f);
     for (InputField f : {F::TxtHin, F::TxtXin}) {
-        SCOPED_TRACE(fieldName(f));
+        SCOPED_TRACE(controlName(f));
         EXPECT_FALSE(in(f).enabled);
         EXPECT_EQ(in(f).text, "");
         EXPECT_EQ(in(f).background, ColorRole::InactiveBorder);
@@ -339,7 +334,7 @@ TEST_F(Form1ModelTest, SuperheatedPTThenWaterChangesNoField) {
     EXPECT_FALSE(selected(Option::OptVs1));
     EXPECT_TRUE(selected(Option::OptPT));
     for (InputField f : kAllFields) {
-        SCOPED_TRACE(fieldName(f));
+        SCOPED_TRACE(controlName(f));
         EXPECT_EQ(in(f).text, before[static_cast<int>(f)].text);
         EXPECT_EQ(in(f).enabled, before[static_cast<int>(f)].enabled);
         EXPECT_EQ(in(f).background, before[static_cast<int>(f)].background);
@@ -362,7 +357,7 @@ const char* const kDrynessWarning = "Степень сухости должна 
 const char* const kConversion = "conversion";  // marks the "no number" box
 
 void PrintTo(const InputCase& c, std::ostream* os) {
-    *os << fieldName(c.field) << " \"" << c.text << '"';
+    *os << controlName(c.field) << " \"" << c.text << '"';
 }
 
 class InputTest : public Form1ModelTest, public ::testing::WithParamInterface<InputCase> {
@@ -386,7 +381,7 @@ class InputTest : public Form1ModelTest, public ::testing::WithParamInterface<In
                 enter(f, "0.25");
                 break;
         }
-        ASSERT_TRUE(sink_.shown.empty());
+        ASSERT_TRUE(sink_.boxes.empty());
     }
 };
 
@@ -395,16 +390,16 @@ TEST_P(InputTest, ConvertsStoresAndWarns) {
     prepare(c.field);
     const float previous = fieldValue(model_.values(), c.field);
 
-    enter(c.field, c.text);
+    EXPECT_EQ(enter(c.field, c.text), c.stored ? TextEntry::Stored : TextEntry::NotAccepted);
     EXPECT_EQ(in(c.field).text, c.text);  // the field keeps what was typed
     if (c.warning == nullptr) {
-        EXPECT_TRUE(sink_.shown.empty());
+        EXPECT_TRUE(sink_.boxes.empty());
     } else if (c.warning == kConversion) {
-        ASSERT_EQ(sink_.shown.size(), 1u);
-        EXPECT_EQ(sink_.shown[0], kCheckDigitsBox);
+        ASSERT_EQ(sink_.boxes.size(), 1u);
+        EXPECT_EQ(sink_.boxes[0], kCheckDigitsBox);
     } else {
-        ASSERT_EQ(sink_.shown.size(), 1u);
-        EXPECT_EQ(sink_.shown[0],
+        ASSERT_EQ(sink_.boxes.size(), 1u);
+        EXPECT_EQ(sink_.boxes[0],
                   (Message{c.warning, "Параметры пара и воды", MessageIcon::Information}));
     }
     EXPECT_EQ(fieldValue(model_.values(), c.field), c.stored.value_or(previous));
@@ -450,12 +445,12 @@ class CommaLocaleTest : public Form1ModelTest {
 
 TEST_F(CommaLocaleTest, APointIsNoDecimalSeparator) {
     enter(F::TxtPin, "1,5");
-    EXPECT_TRUE(sink_.shown.empty());
+    EXPECT_TRUE(sink_.boxes.empty());
     EXPECT_EQ(model_.values().P, 1.5f);
 
     enter(F::TxtPin, "2.5");
-    ASSERT_EQ(sink_.shown.size(), 1u);
-    EXPECT_EQ(sink_.shown[0], kCheckDigitsBox);
+    ASSERT_EQ(sink_.boxes.size(), 1u);
+    EXPECT_EQ(sink_.boxes[0], kCheckDigitsBox);
     EXPECT_EQ(model_.values().P, 1.5f);
 }
 
@@ -464,9 +459,9 @@ TEST_F(Form1ModelTest, DisabledFieldIgnoresTypingAndFocusLoss) {
     model_.setInputText(F::TxtHin, "2500");
     EXPECT_EQ(in(F::TxtHin).text, "");
     // An enabled empty field would complain here; a disabled one does nothing.
-    model_.lostFocus(F::TxtHin);
-    model_.lostFocus(F::TxtXin);
-    EXPECT_TRUE(sink_.shown.empty());
+    EXPECT_EQ(model_.lostFocus(F::TxtHin), TextEntry::Ignored);
+    EXPECT_EQ(model_.lostFocus(F::TxtXin), TextEntry::Ignored);
+    EXPECT_TRUE(sink_.boxes.empty());
     EXPECT_EQ(model_.values().I, 0.0f);
     EXPECT_EQ(model_.values().X, 0.0f);
 }
@@ -474,7 +469,7 @@ TEST_F(Form1ModelTest, DisabledFieldIgnoresTypingAndFocusLoss) {
 TEST_F(Form1ModelTest, TypingConvertsNothingUntilTheFieldLosesTheFocus) {
     model_.setInputText(F::TxtPin, "5");
     EXPECT_EQ(model_.values().P, 0.0f);
-    EXPECT_TRUE(sink_.shown.empty());
+    EXPECT_TRUE(sink_.boxes.empty());
     model_.lostFocus(F::TxtPin);
     EXPECT_EQ(model_.values().P, 5.0f);
 }
@@ -531,7 +526,7 @@ TEST(Form1ModelNotification, OneSnapshotPerActionWithItsBoxes) {
          [](Form1Model& m) { m.clickCalculate(); }, 0},
         {"about", none, [](Form1Model& m) { m.showAbout(); }, 1},
     };
-    RecordingSink sink;
+    BoxRecorder sink;
     Form1Model model(sink, NumberLocale{'.'});
     int calls = 0;
     std::vector<Form1Snapshot> shown;
@@ -539,22 +534,22 @@ TEST(Form1ModelNotification, OneSnapshotPerActionWithItsBoxes) {
     model.setChangeListener([&](const Form1Snapshot& snap) {
         ++calls;
         shown.push_back(snap);
-        sinkAtCall = sink.shown.size();
+        sinkAtCall = sink.boxes.size();
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.setup(model);
         calls = 0;
         shown.clear();
-        const std::size_t sinkBefore = sink.shown.size();
+        const std::size_t sinkBefore = sink.boxes.size();
         c.act(model);
         ASSERT_EQ(calls, 1);
         const Form1Snapshot& last = shown.back();
         EXPECT_EQ(last.boxes.size(), c.boxes);
         EXPECT_EQ(sinkAtCall, sinkBefore) << "the sink heard of a box before the view";
-        ASSERT_EQ(sink.shown.size(), sinkBefore + c.boxes);
+        ASSERT_EQ(sink.boxes.size(), sinkBefore + c.boxes);
         for (std::size_t i = 0; i < c.boxes; ++i) {
-            EXPECT_EQ(sink.shown[sinkBefore + i], last.boxes[i]);
+            EXPECT_EQ(sink.boxes[sinkBefore + i], last.boxes[i]);
         }
         for (int i = 0; i < kOptionCount; ++i) {
             EXPECT_EQ(last.options[i].selected, model.option(static_cast<Option>(i)).selected);
@@ -626,7 +621,7 @@ TEST_F(Form1ModelTest, AFieldConvertsOncePerFocusItReceived) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model_.setInputText(F::TxtPin, "0");  // every conversion warns
-        sink_.shown.clear();
+        sink_.boxes.clear();
         std::vector<bool> converted;
         for (Step step : c.steps) {
             if (step == In) {
@@ -636,7 +631,7 @@ TEST_F(Form1ModelTest, AFieldConvertsOncePerFocusItReceived) {
             }
         }
         EXPECT_EQ(converted, c.converted);
-        EXPECT_EQ(sink_.shown.size(),
+        EXPECT_EQ(sink_.boxes.size(),
                   static_cast<std::size_t>(std::count(converted.begin(), converted.end(), true)));
     }
 }
@@ -668,8 +663,8 @@ TEST(Form1ModelAbout, NineCrLfTerminatedLines) {
 TEST_F(Form1ModelTest, AboutShowsOneInformationBoxAndChangesNothing) {
     enter(F::TxtPin, "1");
     model_.showAbout();
-    ASSERT_EQ(sink_.shown.size(), 1u);
-    EXPECT_EQ(sink_.shown[0],
+    ASSERT_EQ(sink_.boxes.size(), 1u);
+    EXPECT_EQ(sink_.boxes[0],
               (Message{Form1Model::aboutText(), "Сведения о программе", MessageIcon::Information}));
     EXPECT_EQ(in(F::TxtPin).text, "1");
     EXPECT_EQ(model_.values().P, 1.0f);
@@ -681,7 +676,8 @@ TEST_F(Form1ModelTest, SuperheatedOneMegapascalTwoHundredDegrees) {
     enter(F::TxtPin, "1");
     enter(F::TxtTin, "200");
     model_.clickCalculate();
-    EXPECT_TRUE(sink_.shown.empty());
+    EXPECT_TRUE(sink_.boxes.empty());
+    EXPECT_EQ(model_.lastOutcome(), CalcOutcome::results());
     EXPECT_EQ(model_.output(OutputField::TxtPout), "1");
     EXPECT_EQ(model_.output(OutputField::TxtTout), "200");
     EXPECT_NE(model_.output(OutputField::TxtHout), "");
@@ -693,9 +689,10 @@ TEST_F(Form1ModelTest, SuperheatedOneMegapascalTwoHundredDegrees) {
 
 TEST_F(Form1ModelTest, CalculateRightAfterStartShowsOneStopBoxAndNoResult) {
     model_.clickCalculate();
-    ASSERT_EQ(sink_.shown.size(), 1u);
-    EXPECT_EQ(sink_.shown[0], (Message{"Отсутствует среда с такими параметрами",
+    ASSERT_EQ(sink_.boxes.size(), 1u);
+    EXPECT_EQ(sink_.boxes[0], (Message{"Отсутствует среда с такими параметрами",
                                        "Ошибка ввода данных", MessageIcon::Stop}));
+    EXPECT_EQ(model_.lastOutcome(), CalcOutcome::refused(sink_.boxes[0]));
     for (int i = 0; i < kOutputFieldCount; ++i) {
         EXPECT_EQ(model_.output(static_cast<OutputField>(i)), "") << i;
     }
@@ -722,7 +719,7 @@ TEST_F(Form1ModelTest, PressureLeftByASaturatedCalculationSurvivesTheSwitchToSup
     enter(F::TxtTin, "150");
     enter(F::TxtXin, "0.5");
     model_.clickCalculate();
-    ASSERT_TRUE(sink_.shown.empty());
+    ASSERT_TRUE(sink_.boxes.empty());
     ASSERT_NE(model_.output(OutputField::TxtPout), "");
     const float pressure = model_.values().P;
     ASSERT_GT(pressure, 0.0f);  // the saturation pressure of 150 °C, about 0.476 MPa

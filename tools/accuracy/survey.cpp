@@ -26,26 +26,6 @@ Axis makeAxis(InputField field, std::vector<double> values) {
     return a;
 }
 
-class RecordingSink : public MessageSink {
-  public:
-    std::vector<Message> shown;
-    void showMessage(const Message& m) override { shown.push_back(m); }
-};
-
-const char* fieldName(InputField f) {
-    switch (f) {
-        case InputField::TxtPin:
-            return "P";
-        case InputField::TxtTin:
-            return "T";
-        case InputField::TxtHin:
-            return "h";
-        case InputField::TxtXin:
-            break;
-    }
-    return "X";
-}
-
 const char* fieldUnit(InputField f) {
     switch (f) {
         case InputField::TxtPin:
@@ -97,30 +77,90 @@ int Survey::count(bool Sample::*flag) const {
 WindowRun runInWindow(Option medium, Option combination,
                       const std::vector<std::pair<InputField, std::string>>& typed,
                       const NumberLocale& locale) {
-    RecordingSink sink;
-    Form1Model model(sink, locale);
-    model.load();
-    model.clickOption(medium);
-    model.clickOption(combination);
-    for (const auto& [field, text] : typed) {
-        model.setInputText(field, text);
-        model.lostFocus(field);
-    }
-    sink.shown.clear();  // range warnings while typing are no refusal
-    model.clickCalculate();
+    SessionRequest request;
+    request.medium = *mediumOf(medium);
+    request.given = *givenOf(combination);
+    for (const auto& [field, text] : typed) request.text(field) = text;
+    SessionResult result = runInFreshWindow(request, locale);
     WindowRun run;
-    for (int i = 0; i < kOutputFieldCount; ++i) {
-        run.outputs[i] = model.output(static_cast<OutputField>(i));
-    }
-    run.refused = std::any_of(sink.shown.begin(), sink.shown.end(),
-                              [](const Message& m) { return m.icon == MessageIcon::Stop; });
+    run.outputs = std::move(result.outputs);
+    run.outcome = std::move(result.outcome);
+    // Range warnings while typing are no refusal; a stop box from the
+    // calculation is.
+    run.refused = run.outcome.box.has_value();
     return run;
 }
 
+namespace {
+
+// Texts are typed with a decimal point; the window model reads them by the
+// same rules in every run, whatever the machine's locale.
+const NumberLocale kTyping{'.'};
+
+Deviations none() {
+    Deviations d;
+    d.abs.fill(kNaN);
+    d.rel.fill(kNaN);
+    d.if97.fill(kNaN);
+    return d;
+}
+
+Deviations deviationsOf(Option medium, Option combination, const OutputTexts& outputs,
+                        bool* otherPhase) {
+    Deviations d = none();
+    const Comparison c = compare(medium, combination, outputs, kTyping);
+    if (!c.available) return d;
+    d.referenced = true;
+    if (otherPhase) *otherPhase = c.state.otherPhase;
+    for (const FieldDeviation& f : c.fields) {
+        const int k = static_cast<int>(f.field);
+        d.abs[k] = f.abs;
+        d.rel[k] = f.rel;
+        d.if97[k] = f.if97;
+    }
+    return d;
+}
+
+// The shown texts with the given P, T and X shown exactly as typed: the
+// comparison then takes its state from the typed values. None of these three
+// is compared where it is given, so no deviation is lost.
+OutputTexts withTypedState(OutputTexts outputs,
+                           const std::vector<std::pair<InputField, std::string>>& typed) {
+    for (const auto& [field, text] : typed) {
+        switch (field) {
+            case InputField::TxtPin:
+                outputs[static_cast<int>(OutputField::TxtPout)] = text;
+                break;
+            case InputField::TxtTin:
+                outputs[static_cast<int>(OutputField::TxtTout)] = text;
+                break;
+            case InputField::TxtXin:
+                outputs[static_cast<int>(OutputField::TxtXout)] = text;
+                break;
+            case InputField::TxtHin:
+                break;  // h is a result to compare, not a coordinate of the state
+        }
+    }
+    return outputs;
+}
+
+}  // namespace
+
+Example runExample(Option medium, Option combination,
+                   const std::vector<std::pair<InputField, std::string>>& typed) {
+    const WindowRun run = runInWindow(medium, combination, typed, kTyping);
+    Example e{run.outputs, {}};
+    Sample& s = e.sample;
+    s.atShown = none();
+    s.atTyped = none();
+    s.shown = run.outcome.shown();
+    if (!s.shown) return e;
+    s.atShown = deviationsOf(medium, combination, run.outputs, &s.otherPhase);
+    s.atTyped = deviationsOf(medium, combination, withTypedState(run.outputs, typed), nullptr);
+    return e;
+}
+
 Survey runSurvey(const Plan& plan) {
-    // Texts are typed with a decimal point; the window model reads them by
-    // the same rules in every run, whatever the machine's locale.
-    const NumberLocale locale{'.'};
     Survey survey{plan, {}};
     const int nx = survey.nx();
     const int ny = survey.ny();
@@ -130,39 +170,16 @@ Survey runSurvey(const Plan& plan) {
             std::vector<std::pair<InputField, std::string>> typed = {
                 {plan.x.field, plan.x.texts[ix]}};
             if (plan.y.size() > 0) typed.emplace_back(plan.y.field, plan.y.texts[iy]);
-            const WindowRun run = runInWindow(plan.medium, plan.combination, typed, locale);
-
-            Sample& s = survey.samples[ix + iy * nx];
-            s.abs.fill(kNaN);
-            s.rel.fill(kNaN);
-            s.if97.fill(kNaN);
-            s.shown = !run.refused && std::any_of(run.outputs.begin(), run.outputs.end(),
-                                                  [](const std::string& t) { return !t.empty(); });
-            if (!s.shown) continue;
-            const Comparison c = compare(plan.medium, plan.combination, run.outputs, locale);
-            if (!c.available) continue;
-            s.referenced = true;
-            s.otherPhase = c.state.otherPhase;
-            for (const FieldDeviation& d : c.fields) {
-                const int f = static_cast<int>(d.field);
-                s.abs[f] = d.abs;
-                s.rel[f] = d.rel;
-                s.if97[f] = d.if97;
-            }
+            survey.samples[ix + iy * nx] = runExample(plan.medium, plan.combination, typed).sample;
         }
     }
     return survey;
 }
 
-Stats statsOf(const Survey& survey, OutputField field) {
-    return statsOf(survey, field, [](int) { return true; });
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return kNaN;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+int Survey::referenced(Basis basis) const {
+    return static_cast<int>(std::count_if(samples.begin(), samples.end(), [basis](const Sample& s) {
+        return s.at(basis).referenced;
+    }));
 }
 
 }  // namespace steamcalc::accuracy

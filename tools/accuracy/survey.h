@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "calc/calc_outcome.h"
 #include "calc/window_port.h"
 #include "comparison/compare.h"
 #include "ui/form1_model.h"
+#include "ui/session.h"
 
 namespace steamcalc::accuracy {
 
@@ -38,13 +40,30 @@ struct Plan {
     std::vector<OutputField> outputs;  // the shown values surveyed
 };
 
-struct Sample {
-    bool shown = false;       // the calculation showed results
-    bool referenced = false;  // ... and IF97 has the same state
-    bool otherPhase = false;  // IF97 puts the state across its saturation line
+// The deviations of the shown values from IF97 at one state. NaN where a field
+// has none.
+struct Deviations {
+    bool referenced = false;  // IF97 has the state
     std::array<double, kOutputFieldCount> abs{};
     std::array<double, kOutputFieldCount> rel{};
     std::array<double, kOutputFieldCount> if97{};
+};
+
+// Which state the shown values are compared at. The window shows the given
+// values rounded (a pressure with six decimals: 0.000654321 typed is shown as
+// 0.000654), while it calculates with what was typed; comparing at the shown
+// state adds that rounding to the correlations' own error.
+enum class Basis {
+    Shown,  // the state read back from the shown P, T and X
+    Typed,  // the state typed: the given P, T and X as entered
+};
+
+struct Sample {
+    bool shown = false;       // the calculation showed results
+    bool otherPhase = false;  // IF97 puts the shown state across its saturation line
+    Deviations atShown;
+    Deviations atTyped;
+    const Deviations& at(Basis basis) const { return basis == Basis::Typed ? atTyped : atShown; }
 };
 
 struct Survey {
@@ -53,15 +72,21 @@ struct Survey {
     int nx() const { return plan.x.size(); }
     int ny() const { return plan.y.size() == 0 ? 1 : plan.y.size(); }
     const Sample& at(int ix, int iy) const { return samples[ix + iy * nx()]; }
+    // The grid values of sample i.
+    double xAt(int index) const { return plan.x.values[index % nx()]; }
+    double yAt(int index) const { return plan.y.values[index / nx()]; }
     // Where sample i lies, as typed: "P 1.23 MPa, T 400 °C".
     std::string where(int index) const;
     int count(bool Sample::*flag) const;
+    // States IF97 has, compared on the basis.
+    int referenced(Basis basis) const;
 };
 
 // The texts of a calculation made as in a fresh window: the thirteen output
-// texts, and whether a stop box refused it.
+// texts, what the calculation came to, and whether it ended with a stop box.
 struct WindowRun {
     OutputTexts outputs;
+    CalcOutcome outcome;
     bool refused = false;
 };
 WindowRun runInWindow(Option medium, Option combination,
@@ -70,51 +95,13 @@ WindowRun runInWindow(Option medium, Option combination,
 
 Survey runSurvey(const Plan& plan);
 
-// Median and maximum of one output's absolute and relative deviations (taken
-// as magnitudes) over the samples that have them; the maxima with the index of
-// the first sample where they lie.
-struct Stats {
-    int n = 0;     // samples with a deviation
-    int nRel = 0;  // ... and a relative deviation
-    double medianAbs = 0, maxAbs = 0;
-    double medianRel = 0, maxRel = 0;
-    int argMaxAbs = -1, argMaxRel = -1;
+// One calculation made as in a fresh window and compared with IF97 on both
+// bases, with the texts it showed: the example states of the document.
+struct Example {
+    OutputTexts outputs;
+    Sample sample;
 };
-// Over every sample, or over those for which keep(index) holds.
-Stats statsOf(const Survey& survey, OutputField field);
-template <class Keep>
-Stats statsOf(const Survey& survey, OutputField field, Keep keep);
-
-double median(std::vector<double> v);
-
-template <class Keep>
-Stats statsOf(const Survey& survey, OutputField field, Keep keep) {
-    const int f = static_cast<int>(field);
-    Stats st;
-    std::vector<double> abs, rel;
-    for (int i = 0; i < static_cast<int>(survey.samples.size()); ++i) {
-        const Sample& s = survey.samples[i];
-        if (!s.referenced || !keep(i)) continue;
-        const double a = std::fabs(s.abs[f]);
-        if (std::isnan(a)) continue;
-        abs.push_back(a);
-        if (a > st.maxAbs || st.argMaxAbs < 0) {
-            st.maxAbs = a;
-            st.argMaxAbs = i;
-        }
-        const double r = std::fabs(s.rel[f]);
-        if (std::isnan(r)) continue;
-        rel.push_back(r);
-        if (r > st.maxRel || st.argMaxRel < 0) {
-            st.maxRel = r;
-            st.argMaxRel = i;
-        }
-    }
-    st.n = static_cast<int>(abs.size());
-    st.nRel = static_cast<int>(rel.size());
-    st.medianAbs = median(std::move(abs));
-    st.medianRel = median(std::move(rel));
-    return st;
-}
+Example runExample(Option medium, Option combination,
+                   const std::vector<std::pair<InputField, std::string>>& typed);
 
 }  // namespace steamcalc::accuracy

@@ -24,13 +24,13 @@ constexpr double kCurveLegendHeight = 56;
 constexpr int kLowestDecade = -7;  // 0.00001 %
 constexpr int kHighestDecade = 1;  // 1000 %
 
-const char* const kClassColours[] = {"#1a9850", "#91cf60", "#d9ef8b",
-                                     "#fee08b", "#fc8d59", "#d73027"};
-const char* const kClassLabels[] = {"< 0.001 %", "0.001 – 0.01 %", "0.01 – 0.1 %",
-                                    "0.1 – 1 %", "1 – 10 %",       "≥ 10 %"};
-constexpr int kRelativeClasses = 6;
-constexpr int kRefused = 6;  // no result shown
-constexpr int kNoRelative = 7;
+const char* const kClassColours[] = {"#1a9850", "#91cf60", "#d9ef8b", "#fee08b",
+                                     "#fc8d59", "#d73027", "#67001f"};
+const char* const kClassLabels[] = {"< 0.001 %", "0.001 – 0.01 %", "0.01 – 0.1 %", "0.1 – 1 %",
+                                    "1 – 10 %",  "10 – 100 %",     "≥ 100 %"};
+constexpr int kRelativeClasses = 7;
+constexpr int kRefused = 7;  // no result shown
+constexpr int kNoRelative = 8;
 const char* const kRefusedColour = "#f2f2f2";
 const char* const kNoRelativeColour = "#a6a6a6";
 
@@ -115,10 +115,12 @@ std::string line(double x1, double y1, double x2, double y2) {
            num(y2) + "\" stroke=\"#000\" stroke-width=\"1\"/>\n";
 }
 
+// One font family, not a list: ImageMagick's own SVG renderer cannot read a
+// list and then draws nothing after the first text.
 std::string header(double width, double height, const std::string& title) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(width) + "\" height=\"" +
            num(height) + "\" viewBox=\"0 0 " + num(width) + " " + num(height) +
-           "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" "
+           "\" font-family=\"DejaVu Sans\" "
            "font-size=\"12\">\n" +
            rect(0, 0, width, height, "#ffffff") +
            textAt(10, 20, title, "start", " font-size=\"15\" font-weight=\"bold\"");
@@ -133,8 +135,8 @@ double fraction(double v, double lo, double hi, bool logarithmic) {
 
 int classOf(const Sample& s, OutputField field) {
     if (!s.shown) return kRefused;
-    const double r = std::fabs(s.rel[static_cast<int>(field)]);
-    if (!s.referenced || std::isnan(r)) return kNoRelative;
+    const double r = std::fabs(s.atTyped.rel[static_cast<int>(field)]);
+    if (!s.atTyped.referenced || std::isnan(r)) return kNoRelative;
     int k = 0;
     while (k < kRelativeClasses - 1 && r >= kClassLimits[k]) ++k;
     return k;
@@ -170,19 +172,18 @@ std::string yAxis(const AxisStyle& a, const Axis& data, double left, double top,
         out += line(left - 5, y, left, y);
         out += textAt(left - 8, y + 4, tickText(t), "end");
     }
-    const double cy = top + height / 2;
-    out += "<text x=\"" + num(left - 46) + "\" y=\"" + num(cy) +
-           "\" text-anchor=\"middle\" transform=\"rotate(-90 " + num(left - 46) + " " + num(cy) +
-           ")\">" + escape(a.label) + "</text>\n";
+    // Level above the axis: ImageMagick's own renderer mirrors rotated text.
+    out += textAt(left - 8, top - 10, a.label, "end");
     return out;
 }
 
-std::string saturationLine(const Survey& survey, double left, double top, double cw, double ch) {
+std::string saturationLine(const Survey& survey, bool logarithmic, double left, double top,
+                           double cw, double ch) {
     const Axis& xa = survey.plan.x;
     const Axis& ya = survey.plan.y;
     const auto px = [&](double p) {
         return left + cw * 0.5 +
-               fraction(p, xa.values.front(), xa.values.back(), true) * cw * (xa.size() - 1);
+               fraction(p, xa.values.front(), xa.values.back(), logarithmic) * cw * (xa.size() - 1);
     };
     const auto py = [&](double t) {
         return top + kPlot - ch * 0.5 -
@@ -260,10 +261,13 @@ std::string renderMaps(const std::string& title, const Survey& survey,
                " " + num(ch) + ")\" shape-rendering=\"crispEdges\">\n";
         for (int cls = 0; cls <= kNoRelative; ++cls) {
             if (runs[cls].empty()) continue;
-            out += "<path fill=\"" + std::string(colourOf(cls)) + "\" d=\"" + runs[cls] + "\"/>\n";
+            // No stroke on the cells: renderers that default to a black
+            // outline would otherwise draw every cell edge.
+            out += "<path fill=\"" + std::string(colourOf(cls)) + "\" stroke=\"none\" d=\"" +
+                   runs[cls] + "\"/>\n";
         }
         out += "</g>\n";
-        if (drawSaturationLine) out += saturationLine(survey, left, top, cw, ch);
+        if (drawSaturationLine) out += saturationLine(survey, x.logarithmic, left, top, cw, ch);
         out += "<rect x=\"" + num(left) + "\" y=\"" + num(top) + "\" width=\"" + num(kPlot) +
                "\" height=\"" + num(kPlot) + "\" fill=\"none\" stroke=\"#000\"/>\n";
         out += xAxis(x, survey.plan.x, left, kPlot, cw, top + kPlot);
@@ -309,7 +313,7 @@ std::string renderCurves(const std::string& title, const std::vector<CurvePanel>
                 points.clear();
             };
             for (int i = 0; i < n; ++i) {
-                const Sample& s = survey.at(i, 0);
+                const Deviations& s = survey.at(i, 0).atTyped;
                 const double r = std::fabs(s.rel[f]);
                 if (!s.referenced || std::isnan(r)) {
                     flush();
@@ -328,10 +332,7 @@ std::string renderCurves(const std::string& title, const std::vector<CurvePanel>
         out += "<rect x=\"" + num(left) + "\" y=\"" + num(top) + "\" width=\"" + num(kCurveWidth) +
                "\" height=\"" + num(kCurveHeight) + "\" fill=\"none\" stroke=\"#000\"/>\n";
         out += xAxis(panel.x, survey.plan.x, left, kCurveWidth, 0, top + kCurveHeight);
-        const double cy = top + kCurveHeight / 2;
-        out += "<text x=\"" + num(left - 72) + "\" y=\"" + num(cy) +
-               "\" text-anchor=\"middle\" transform=\"rotate(-90 " + num(left - 72) + " " +
-               num(cy) + ")\">relative deviation</text>\n";
+        out += textAt(left - kCurveLeft + 4, top - 10, "relative deviation");
         // Legend under the panel, four entries a row.
         for (std::size_t c = 0; c < panel.curves.size(); ++c) {
             const double lx = left + 105 * (c % 4);

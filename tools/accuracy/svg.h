@@ -23,8 +23,9 @@ struct AxisStyle {
     std::vector<double> ticks;
 };
 
-// Side-by-side maps of the relative deviation of each panel's output over
-// survey.plan.x (horizontal) and survey.plan.y (vertical), in decade classes.
+// Side-by-side maps of the relative deviation (at the typed inputs) of each
+// panel's output over survey.plan.x (horizontal) and survey.plan.y
+// (vertical), in decade classes.
 // drawSaturationLine: the IF97 saturation line over P (x) and T (y).
 std::string renderMaps(const std::string& title, const Survey& survey,
                        const std::vector<Panel>& panels, const AxisStyle& x, const AxisStyle& y,
@@ -41,6 +42,6 @@ struct CurvePanel {
 std::string renderCurves(const std::string& title, const std::vector<CurvePanel>& panels);
 
 // The colour classes of the maps, for the document's text.
-inline constexpr double kClassLimits[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1};
+inline constexpr double kClassLimits[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1};
 
 }  // namespace steamcalc::accuracy

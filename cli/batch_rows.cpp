@@ -1,0 +1,227 @@
+#include "cli/batch_rows.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace steamcalc::cli {
+
+namespace {
+
+// Longest piece of a cell quoted back in an error text.
+constexpr std::size_t kQuotedValueBytes = 40;
+
+std::string trimBlanks(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string expectedHeader() {
+    std::string names;
+    for (const char* n : kInputNames) {
+        if (!names.empty()) names += ',';
+        names += n;
+    }
+    return names;
+}
+
+}  // namespace
+
+ColumnMap readHeader(const csv::Record& header) {
+    const std::string where = "line " + std::to_string(header.line) + ": the header ";
+    const std::string wanted =
+        std::string(" (it must name the columns ") + expectedHeader() + ", in any order)";
+    if (header.error != csv::RecordError::None) {
+        throw BatchInputError(where + "cannot be read: " + std::string(describe(header.error)));
+    }
+    ColumnMap map;
+    map.fill(SIZE_MAX);
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const std::string name = trimBlanks(header.field(i));
+        const auto it = std::find_if(kInputNames.begin(), kInputNames.end(),
+                                     [&](const char* n) { return name == n; });
+        // Names are printed only when they are plain: the header may be garbage.
+        const bool printable =
+            name.size() <= kQuotedValueBytes &&
+            std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+        const std::string shown =
+            printable ? "\"" + name + "\"" : "number " + std::to_string(i + 1);
+        if (it == kInputNames.end()) {
+            if (const std::string_view why = csv::nameProblem(header.field(i)); !why.empty())
+                throw BatchInputError(where + "column number " + std::to_string(i + 1) + " " +
+                                      std::string(why));
+            throw BatchInputError(where + "has an unknown column " + shown + wanted);
+        }
+        std::size_t& slot = map[static_cast<std::size_t>(it - kInputNames.begin())];
+        if (slot != SIZE_MAX) throw BatchInputError(where + "names " + shown + " twice" + wanted);
+        slot = i;
+    }
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+        if (map[c] == SIZE_MAX) {
+            throw BatchInputError(where + "lacks the column \"" + std::string(kInputNames[c]) +
+                                  "\"" + wanted);
+        }
+    }
+    return map;
+}
+
+namespace {
+
+// nullptr when the cell is text a person could type: valid UTF-8 (shortest
+// forms, no surrogates, at most U+10FFFF) without control characters (a tab
+// is a blank the number reader skips).
+const char* cellProblem(std::string_view s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t') || c == 0x7F) return "control character";
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        std::uint32_t cp;
+        std::uint32_t min;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2, cp = c & 0x1Fu, min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3, cp = c & 0x0Fu, min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4, cp = c & 0x07u, min = 0x10000;
+        } else {
+            return "invalid UTF-8";
+        }
+        if (n - i < len) return "invalid UTF-8";
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return "invalid UTF-8";
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return "invalid UTF-8";
+        i += len;
+    }
+    return nullptr;
+}
+
+// A valid cell quoted in an error text, cut at a character boundary.
+std::string quoted(std::string_view cell) {
+    std::string text = "\"";
+    if (cell.size() <= kQuotedValueBytes) {
+        text.append(cell);
+        return text + "\"";
+    }
+    std::size_t cut = kQuotedValueBytes;
+    while (cut > 0 && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80) --cut;
+    text.append(cell.substr(0, cut));
+    return text + "...\"";
+}
+
+std::string joinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out += i == 0 ? "" : (i + 1 == names.size() ? " or " : ", ");
+        out += names[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& row) const {
+    row.line = in.line;
+    row.inputShown = false;
+    row.cells.fill({});
+    row.run = RunResult{};
+    row.ok = false;
+    // Built only for a failing row: most rows succeed.
+    const auto where = [&] { return "error: line " + std::to_string(in.line) + ": "; };
+    if (in.error != csv::RecordError::None) {
+        row.outcome = where() + std::string(describe(in.error));
+        if (in.error == csv::RecordError::UnterminatedQuote) {
+            row.outcome += " (not closed before the end of the input or within " +
+                           std::to_string(options_.maxRecordBytes) + " bytes)";
+        } else if (in.error == csv::RecordError::TooLong) {
+            row.outcome += " (over " + std::to_string(options_.maxRecordBytes) + " bytes)";
+        }
+        row.outcome += "; reading goes on at the next line";
+        return;
+    }
+    if (in.fieldCount != kColumnCount) {
+        row.outcome = where() + std::to_string(in.fieldCount) + " field" +
+                      (in.fieldCount == 1 ? "" : "s") + ", expected " +
+                      std::to_string(kColumnCount);
+        return;
+    }
+    row.inputShown = true;
+    std::string problem;
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+        const std::string_view cell = chunk.field(in, columns_[c]);
+        if (const char* what = cellProblem(cell)) {
+            if (problem.empty()) problem = "column " + std::string(kInputNames[c]) + ": " + what;
+            continue;  // not echoed: the output stays valid UTF-8
+        }
+        row.cells[c] = cell;
+    }
+    if (!problem.empty()) {
+        row.outcome = where() + problem;
+        return;
+    }
+
+    const std::optional<Medium> medium = mediumFromName(row.cells[kMedium]);
+    if (!medium) {
+        row.outcome = where() + "unknown medium " + quoted(row.cells[kMedium]) + " (expected " +
+                      joinNames(mediumNames()) + ")";
+        return;
+    }
+    const std::optional<Given> given = givenFromName(row.cells[kGiven]);
+    if (!given) {
+        row.outcome = where() + "unknown combination " + quoted(row.cells[kGiven]) + " (expected " +
+                      joinNames(givenNames()) + ")";
+        return;
+    }
+
+    RunRequest request;
+    request.medium = *medium;
+    request.given = *given;
+    request.locale = options_.locale;
+    const auto typed = [&](Column c) -> std::optional<std::string> {
+        if (row.cells[c].empty()) return std::nullopt;  // an empty cell: field left alone
+        return std::string(row.cells[c]);
+    };
+    request.pressure = typed(kP);
+    request.temperature = typed(kT);
+    request.enthalpy = typed(kH);
+    request.dryness = typed(kX);
+    try {
+        row.run = runSingle(request);
+    } catch (const UsageError& e) {
+        // The single form names its options ("--P is not used by ..."); here
+        // they are columns.
+        std::string what = e.what();
+        if (what.rfind("--", 0) == 0) what = "column " + what.substr(2) + " (leave the cell empty)";
+        row.outcome = where() + what;
+        return;
+    } catch (const std::exception& e) {
+        row.outcome = where() + "internal error: " + e.what();
+        return;
+    }
+    row.ok = row.run.hasResults();
+    if (row.ok) {
+        row.outcome = "ok";
+        return;
+    }
+    const CalcOutcome& outcome = row.run.outcome;
+    if (outcome.kind == CalcOutcome::Kind::TextNotAccepted) {
+        // "refused: T: <the box>": which value kept the row from being calculated.
+        row.outcome = "refused: " + std::string(fieldName(*outcome.field));
+        if (outcome.box) row.outcome += ": " + outcome.box->text;
+        return;
+    }
+    // The refusal: the box the calculation ended with.
+    row.outcome = outcome.box ? outcome.box->text : "no results";
+}
+
+}  // namespace steamcalc::cli

@@ -1,0 +1,34 @@
+#pragma once
+// The batch's ordered pipeline: the calling thread reads records into
+// chunks, calculating threads process whole chunks, and a writer thread writes
+// their output in input order. A fixed pool of chunks bounds what is in flight,
+// so memory stays flat whatever the input size.
+
+#include <cstddef>
+#include <functional>
+
+#include "cli/batch.h"
+#include "cli/batch_chunk.h"
+#include "cli/csv.h"
+
+namespace steamcalc::cli {
+
+struct PipelineOptions {
+    unsigned jobs = 1;            // calculating threads, at least one
+    std::size_t chunkRows = 512;  // rows handed to a thread at a time
+    bool progress = false;        // a progress line on standard error after one second
+};
+
+// Fills chunk.out with the chunk's rows and counts them in chunk.ok and
+// chunk.failed. Runs on the calculating threads, several chunks at a time.
+using ChunkFunction = std::function<void(Chunk&)>;
+
+// Reads every record left in `reader`, processes them and writes the output
+// of each chunk, in input order, to `sink`. When processing a chunk throws,
+// nothing after the rows already written is written, every thread ends, and
+// BatchInternalError is thrown here. A failing read or write stops it all the
+// same and its exception is thrown here.
+BatchSummary runOrdered(csv::Reader& reader, ByteSink& sink, const ChunkFunction& process,
+                        const PipelineOptions& options);
+
+}  // namespace steamcalc::cli

@@ -1,0 +1,521 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium, used as a person uses it: keyboard and
+mouse on the page's own controls. What the page shows is checked against the
+native steamcalc-cli on the same requests.
+
+    browser_test.py --site build/web/site --cli build/cli/steamcalc-cli \
+                    --artifacts build/web/artifacts [--random 500] [--seed 1]
+
+Writes a screenshot of a wet-steam calculation (wet-steam.png) and the
+measured figures (figures.txt: site size, time to the first paint and to the
+window, time of one calculation) into the artifacts folder; the figures are a
+record, not a pass condition.
+"""
+import argparse
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+ARGS = None
+
+MEDIA = {'superheated': 'OptVs1', 'saturated': 'OptVs2', 'water': 'OptVs3'}
+COMBINATIONS = {'PT': 'OptPT', 'Ph': 'OptPh', 'Th': 'OptTh', 'P': 'OptP', 'T': 'OptT',
+                'PX': 'OptPX', 'TX': 'OptTX'}
+FIELDS = {'P': 'TxtPin', 'T': 'TxtTin', 'h': 'TxtHin', 'X': 'TxtXin'}
+OUTPUTS = {'p': 'TxtPout', 't': 'TxtTout', 'h': 'TxtHout', 's': 'TxtSout', 'v': 'TxtVout',
+           'h_liq': 'TxtH1out', 'h_vap': 'TxtH2out', 's_liq': 'TxtS1out',
+           's_vap': 'TxtS2out', 'v_liq': 'TxtV1out', 'v_vap': 'TxtV2out', 'r': 'TxtRout',
+           'x': 'TxtXout'}
+IN_RANGE = {'P': '5', 'T': '300', 'h': '2000', 'X': '0,5'}
+LOCALES = {',': ('ru-RU', 'ru_RU.UTF-8'), '.': ('en-US', 'C')}
+
+
+def cli(medium, given, texts, sep):
+    """The native program's answer: (exit status, {"fields", "messages"})."""
+    argv = [ARGS.cli, '--json', '--medium', medium, '--given', given,
+            '--locale', LOCALES[sep][1]]
+    argv += [f'--{name}={text}' for name, text in texts.items()]
+    run = subprocess.run(argv, capture_output=True, text=True, check=False)
+    return run.returncode, (json.loads(run.stdout) if run.returncode in (0, 1) else None)
+
+
+def offered_by_cli():
+    """{medium: {given: [fields]}}: what the native program accepts as a request
+    the window lets a person make (exit status 2 is a request it cannot make)."""
+    table = {}
+    for medium in MEDIA:
+        table[medium] = {}
+        for given in COMBINATIONS:
+            if cli(medium, given, {}, '.')[0] == 2:
+                continue
+            table[medium][given] = [f for f in FIELDS if cli(medium, given, {f: '1'}, '.')[0] != 2]
+    return table
+
+
+def start_browser():
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for flag in ('--headless=new', '--no-sandbox', '--disable-gpu',
+                 '--user-data-dir=' + tempfile.mkdtemp(prefix='steamcalc-chromium-'),
+                 '--disable-background-networking', '--disable-component-update',
+                 '--disable-sync', '--no-first-run', '--window-size=800,720',
+                 '--allow-file-access-from-files'):
+        options.add_argument(flag)
+    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+
+
+class Page(unittest.TestCase):
+    driver = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = start_browser()
+        cls.offered = offered_by_cli()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    # ---- helpers
+
+    def open(self, sep=',', base=None):
+        base = base or 'file://' + os.path.abspath(ARGS.site)
+        self.driver.get(base + '/index.html?lang=' + LOCALES[sep][0])
+        for _ in range(200):
+            if self.driver.execute_script('return document.documentElement.dataset.ready'):
+                return
+            time.sleep(0.02)
+        self.fail('the page did not start')
+
+    def el(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def focused(self):
+        return self.driver.execute_script('return document.activeElement.id')
+
+    def keys(self, *keys):
+        webdriver.ActionChains(self.driver).send_keys(*keys).perform()
+
+    def outputs(self):
+        return {key: self.el(name).get_attribute('value') for key, name in OUTPUTS.items()}
+
+    def box(self):
+        """The message box on screen: (title, text, icon style) or None."""
+        return self.driver.execute_script('''
+            const d = document.getElementById('msgbox');
+            if (!d.open) return null;
+            return [document.getElementById('msgbox-title').textContent,
+                    document.getElementById('msgbox-text').textContent,
+                    d.dataset.icon === 'stop' ? 16 : 64];''')
+
+    def close_boxes(self):
+        """Closes every box with Enter on its OK button, as a user does; returns them."""
+        shown = []
+        for _ in range(20):
+            b = self.box()
+            if b is None:
+                break
+            self.assertEqual('msgbox-ok', self.focused(), 'OK takes the focus')
+            shown.append(b)
+            self.keys(Keys.ENTER)
+        return shown
+
+    def expect_like_cli(self, medium, given, texts, sep, shown):
+        _, want = cli(medium, given, texts, sep)
+        self.assertEqual(want['fields'], self.outputs())
+        self.assertEqual([[m['title'], m['text'], m['icon']] for m in want['messages']],
+                         [list(b) for b in shown])
+
+    # ---- tests
+
+    def test_typical_request_typed_with_the_keyboard(self):
+        for sep in (',', '.'):
+            with self.subTest(sep=sep):
+                self.open(sep)
+                self.assertEqual('OptVs1', self.focused(), 'the focus starts on the medium')
+                self.keys(Keys.TAB)
+                self.assertEqual('OptPT', self.focused())
+                self.keys(Keys.TAB, '1', Keys.TAB, '200', Keys.TAB)
+                self.assertEqual('Cmd1', self.focused(), 'disabled fields are skipped')
+                self.keys(Keys.SPACE)
+                shown = self.close_boxes()
+                self.expect_like_cli('superheated', 'PT', {'P': '1', 'T': '200'}, sep, shown)
+                self.assertEqual('2827' + sep + '786', self.el('TxtHout').get_attribute('value'))
+                self.assertEqual('visible', self.el('Image1-marker').get_attribute('visibility'))
+
+    def test_arrow_keys_move_within_a_group(self):
+        """Arrows select the next offered option of the group, wrapping round,
+        and the fields follow the new combination."""
+        self.open()
+        self.keys(Keys.TAB)
+        offered = [g for g in COMBINATIONS if g in self.offered['superheated']]
+        at = offered.index('PT')
+        for key, step in ((Keys.ARROW_RIGHT, 1), (Keys.ARROW_LEFT, -1), (Keys.ARROW_UP, -1),
+                          (Keys.ARROW_DOWN, 1), (Keys.ARROW_DOWN, 1)):
+            self.keys(key)
+            at = (at + step) % len(offered)
+            given = offered[at]
+            with self.subTest(given=given):
+                self.assertEqual(COMBINATIONS[given], self.focused())
+                self.assertTrue(self.el(COMBINATIONS[given]).is_selected())
+                for field, name in FIELDS.items():
+                    self.assertEqual(field in self.offered['superheated'][given],
+                                     self.el(name).is_enabled(), name)
+
+    def calculate_pt(self, p, t):
+        self.el('TxtPin').click()
+        self.keys(p)
+        self.el('TxtTin').click()
+        self.keys(t)
+        self.el('Cmd1').click()
+        self.assertEqual([], self.close_boxes())
+
+    def test_copying_the_results(self):
+        """Ctrl+Shift+C copies one line "name, TAB, value, TAB, unit" for each
+        given value and each result shown, the values as the fields show them."""
+        self.open(',')
+        self.calculate_pt('1', '200')
+        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys(
+            'c').key_up(Keys.SHIFT).key_up(Keys.CONTROL).perform()
+        self.driver.execute_script(
+            "const a = document.createElement('textarea'); a.id = 'paste-here';"
+            "document.body.append(a); a.focus();")
+        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys('v').key_up(
+            Keys.CONTROL).perform()
+        text = self.driver.execute_script(
+            "const a = document.getElementById('paste-here'); const t = a.value; a.remove();"
+            "return t;")
+        shown = ([self.el(n).get_attribute('value') for n in ('TxtPin', 'TxtTin')] +
+                 [v for v in self.outputs().values() if v])
+        lines = text.splitlines()
+        self.assertEqual(len(shown), len(lines), text)
+        for line in lines:
+            self.assertEqual(3, len(line.split('\t')), line)
+        self.assertEqual(sorted(shown), sorted(line.split('\t')[1] for line in lines))
+
+    def test_comparison_table_against_the_cli_reference(self):
+        self.open('.')
+        self.calculate_pt('1', '200')
+        self.el('mnuCompare').click()
+        self.el('mnuCompareIF97').click()
+        self.assertTrue(self.el('FormCompare').is_displayed())
+        rows = self.driver.execute_script(
+            "return [...document.querySelectorAll('#GridCompare tbody tr')].map("
+            "(tr) => [...tr.children].map((td) => td.textContent));")
+        run = subprocess.run([ARGS.cli, '--json', '--reference', '--medium', 'superheated',
+                              '--given', 'PT', '--P=1', '--T=200', '--locale', 'C'],
+                             capture_output=True, text=True, check=True)
+        doc = json.loads(run.stdout)
+        compared = {k: v for k, v in doc['reference'].items()
+                    if isinstance(v, dict) and 'if97' in v}
+        self.assertEqual(len(compared), len(rows))
+        by_shown = {doc['fields'][k]: v for k, v in compared.items()}
+        for name, unit, shown, if97, deviation, relative in rows:
+            with self.subTest(name=name):
+                self.assertIn(shown, by_shown)
+                want = by_shown[shown]
+                self.assertAlmostEqual(want['if97'], float(if97), delta=abs(want['if97']) * 1e-6)
+                self.assertAlmostEqual(want['abs'], float(deviation),
+                                       delta=abs(want['abs']) * 1e-2)
+        self.el('CmdClose').click()
+        self.assertFalse(self.el('FormCompare').is_displayed())
+
+    def test_served_by_a_static_web_server(self):
+        server = subprocess.Popen([sys.executable, '-u', '-m', 'http.server', '0', '--bind',
+                                   '127.0.0.1', '--directory', ARGS.site],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            line = server.stdout.readline()  # "Serving HTTP on 127.0.0.1 port N ..."
+            port = line.split(' port ')[1].split()[0]
+            self.open('.', f'http://127.0.0.1:{port}')
+            self.el('TxtPin').click()
+            self.keys('1.5')
+            self.el('TxtTin').click()
+            self.keys('250')
+            self.el('Cmd1').click()
+            shown = self.close_boxes()
+            self.expect_like_cli('superheated', 'PT', {'P': '1.5', 'T': '250'}, '.', shown)
+        finally:
+            server.terminate()
+            server.wait()
+
+    def test_mode_selection_of_every_medium_and_combination(self):
+        self.open()
+        for medium, option in MEDIA.items():
+            for given, combo in COMBINATIONS.items():
+                with self.subTest(medium=medium, given=given):
+                    self.el(option).click()
+                    self.close_boxes()
+                    # A value in every enabled field, to see which ones a choice empties.
+                    for field, name in FIELDS.items():
+                        if self.el(name).is_enabled():
+                            self.el(name).click()
+                            self.keys(Keys.CONTROL, 'a', Keys.NULL, IN_RANGE[field])
+                            self.close_boxes()
+                    self.el('Cmd1').click()
+                    self.close_boxes()
+                    self.el(combo).click()
+                    self.close_boxes()
+                    is_offered = given in self.offered[medium]
+                    self.assertEqual(is_offered, self.el(combo).is_enabled())
+                    self.assertEqual(is_offered, self.el(combo).is_selected())
+                    if not is_offered:
+                        continue
+                    for field, name in FIELDS.items():
+                        enabled = field in self.offered[medium][given]
+                        self.assertEqual(enabled, self.el(name).is_enabled(), name)
+                        if not enabled:
+                            self.assertEqual('', self.el(name).get_attribute('value'), name)
+
+    def test_boxes_range_warning_refusal_and_not_a_number(self):
+        cases = [  # medium, given, texts, the field the box comes from
+            ('superheated', 'PT', {'P': '50'}, 'TxtPin'),        # range warning
+            ('superheated', 'PT', {'P': '1', 'T': '100'}, None),  # refused: water at 1 MPa
+            ('water', 'PT', {'P': 'abc'}, 'TxtPin'),              # not a number
+            ('saturated', 'PX', {'P': '1', 'X': '1,5'}, 'TxtXin'),
+        ]
+        for medium, given, texts, _ in cases:
+            with self.subTest(medium=medium, given=given, texts=texts):
+                self.open(',')
+                self.el(MEDIA[medium]).click()
+                self.el(COMBINATIONS[given]).click()
+                # Each value typed into its field; the mouse moves on to the
+                # next field, so that no untouched field takes and loses the
+                # focus, and the last field is left by a click beside the
+                # controls. Then the button is pressed.
+                shown = []
+                for field, text in texts.items():
+                    self.el(FIELDS[field]).click()
+                    shown += self.close_boxes()
+                    self.keys(text)
+                self.el('Label18').click()
+                shown += self.close_boxes()
+                self.el('Cmd1').click()
+                shown += self.close_boxes()
+                self.assertTrue(shown, 'a box was shown')
+                self.expect_like_cli(medium, given, texts, ',', shown)
+
+    def test_focus_comes_back_after_a_box(self):
+        self.open(',')
+        self.el('TxtPin').click()
+        self.keys('50', Keys.TAB)
+        self.assertIsNotNone(self.box())
+        self.assertEqual('msgbox-ok', self.focused())
+        self.keys(Keys.ENTER)
+        self.assertIsNone(self.box())
+        self.assertEqual('TxtTin', self.focused())
+
+    def test_about_box_by_menu_keys_and_mouse(self):
+        self.open()
+        webdriver.ActionChains(self.driver).key_down(Keys.ALT).send_keys('с').key_up(
+            Keys.ALT).perform()  # "&Справка"
+        self.assertEqual('mnuHelpAbout', self.focused())
+        self.keys('о')  # "&О программе"
+        by_keys = self.box()
+        self.assertIsNotNone(by_keys)
+        self.assertEqual('Сведения о программе', by_keys[0])
+        self.assertEqual(64, by_keys[2])
+        self.assertIn('Версия', by_keys[1])
+        self.keys(Keys.ESCAPE)
+        self.assertIsNone(self.box())
+        self.assertEqual('OptVs1', self.focused(), 'the focus is back where it was')
+        self.el('mnuHelp').click()
+        self.el('mnuHelpAbout').click()
+        self.assertEqual(by_keys, self.box())
+
+    def test_controls_carry_names_captions_and_geometry(self):
+        self.open()
+        rect = self.driver.execute_script('''
+            const c = document.getElementById('client').getBoundingClientRect();
+            const r = (id) => { const b = document.getElementById(id).getBoundingClientRect();
+                                return [b.left - c.left, b.top - c.top, b.width, b.height]; };
+            return {client: [c.width, c.height], Cmd1: r('Cmd1'), TxtPin: r('TxtPin'),
+                    TxtSout: r('TxtSout'), Image1: r('Image1')};''')
+        self.assertEqual([621, 461], rect['client'])
+        self.assertEqual([528, 168, 65, 25], rect['Cmd1'])
+        # Inside Frame2 (272, 144) at 168, 24; inside Frame4 (8+8, 272+16) at 176, 88.
+        self.assertEqual([272 + 168, 144 + 24, 49, 19], rect['TxtPin'])
+        self.assertEqual([8 + 8 + 176, 272 + 16 + 88, 57, 19], rect['TxtSout'])
+        self.assertEqual([8, 16, 256, 249], rect['Image1'])
+        self.assertEqual('0.000611<P<30 МПа', self.el('TxtPin').get_attribute('title'))
+        self.assertEqual('Расчёт', self.el('Cmd1').text)
+        self.assertEqual('TxtPin', self.el('Label1').get_attribute('for'))
+        self.assertTrue(self.el('TxtHout').get_attribute('aria-label'))
+
+    def test_escape_starts_afresh(self):
+        self.open()
+        self.el('OptVs2').click()
+        self.el('TxtPin').click()
+        self.keys('1')
+        self.keys(Keys.ESCAPE)
+        self.assertTrue(self.el('OptVs1').is_selected())
+        self.assertEqual('', self.el('TxtPin').get_attribute('value'))
+        self.assertEqual('OptVs1', self.focused())
+
+    def test_wet_steam_screenshot(self):
+        self.open(',')
+        self.el('OptVs2').click()
+        self.el('OptPX').click()
+        self.el('TxtPin').click()
+        self.keys('1', Keys.TAB, '0,5', Keys.TAB)
+        self.keys(Keys.SPACE)
+        shown = self.close_boxes()
+        self.expect_like_cli('saturated', 'PX', {'P': '1', 'X': '0,5'}, ',', shown)
+        os.makedirs(ARGS.artifacts, exist_ok=True)
+        self.driver.save_screenshot(os.path.join(ARGS.artifacts, 'wet-steam.png'))
+
+    def test_random_requests_against_the_cli(self):
+        """Random requests entered in the page as a user enters them (click the
+        medium and combination, type each value, leave the field, press the
+        button, close each box), against steamcalc-cli --json."""
+        rng = random.Random(ARGS.seed)
+        failures = []
+        for sep in (',', '.'):
+            self.open(sep)
+            for n in range(ARGS.random // 2):
+                medium = rng.choice(list(MEDIA))
+                given = rng.choice(list(self.offered[medium]))
+                texts = {f: random_text(rng, f, sep) for f in self.offered[medium][given]
+                         if rng.random() < 0.92}
+                self.el('CmdExit').click()  # a fresh window
+                got = self.driver.execute_async_script(ENTER_REQUEST, MEDIA[medium],
+                                                       COMBINATIONS[given],
+                                                       [[FIELDS[f], t] for f, t in texts.items()],
+                                                       arguments_done())
+                _, want = cli(medium, given, texts, sep)
+                want_boxes = [[m['title'], m['text'], m['icon']] for m in want['messages']]
+                if got['outputs'] != want['fields'] or got['boxes'] != want_boxes:
+                    failures.append((medium, given, texts, sep, got, want))
+        self.assertEqual([], failures[:5], f'{len(failures)} requests differ')
+
+
+def arguments_done():
+    return {key: name for key, name in OUTPUTS.items()}
+
+
+# Runs in the page: the clicks, typing and leaving of fields of one request,
+# each box closed with its OK button; returns the outputs and the boxes.
+ENTER_REQUEST = '''
+const [medium, combo, typed, outputs, done] = arguments;
+const wait = () => new Promise((r) => setTimeout(r, 0));
+const dialog = document.getElementById('msgbox');
+const boxes = [];
+async function closeBoxes() {
+  for (let i = 0; i < 50; ++i) {
+    await wait();
+    if (!dialog.open) return;
+    boxes.push([document.getElementById('msgbox-title').textContent,
+                document.getElementById('msgbox-text').textContent,
+                dialog.dataset.icon === 'stop' ? 16 : 64]);
+    document.getElementById('msgbox-ok').click();
+  }
+}
+(async () => {
+  document.getElementById(medium).click();
+  await closeBoxes();
+  document.getElementById(combo).click();
+  await closeBoxes();
+  for (const [id, text] of typed) {
+    const e = document.getElementById(id);
+    e.focus();
+    e.value = text;
+    e.dispatchEvent(new Event('input', {bubbles: true}));
+    document.getElementById('Cmd1').focus();  // leaving the field
+    await closeBoxes();
+  }
+  document.getElementById('Cmd1').click();
+  await closeBoxes();
+  const result = {};
+  for (const [key, id] of Object.entries(outputs)) result[key] = document.getElementById(id).value;
+  done({outputs: result, boxes});
+})();
+'''
+
+SPAN = {'P': (-1, 35), 'T': (-20, 900), 'h': (-200, 4600), 'X': (-0.3, 1.3)}
+RANGE = {'P': (0.001, 30), 'T': (0.01, 800), 'h': (0, 4000), 'X': (0, 1)}
+
+
+def random_text(rng, field, sep):
+    other = '.' if sep == ',' else ','
+    kind = rng.randrange(100)
+    if kind < 50:
+        v = rng.uniform(*RANGE[field])
+    elif kind < 75:
+        v = rng.uniform(*SPAN[field])
+    elif kind < 85:
+        v = rng.choice([0, 0.000611, 0.01, 22.129, 374.14, 30, 800, 4000, 1, 100, 0.5])
+    elif kind < 92:
+        return rng.choice(['abc', '-', sep, '1e', '1e39', '1e-50', '5' + other + '5',
+                           '12345678901234567890', '2' + sep + '5E+1', '-0'])
+    else:
+        return f'{rng.uniform(*RANGE[field]):.{rng.randrange(4)}f}'.replace('.', other)
+    return f'{v:.{rng.randrange(8)}f}'.replace('.', sep)
+
+
+def figures():
+    """Site size, first paint, window shown and one calculation, recorded."""
+    size = sum(os.path.getsize(os.path.join(ARGS.site, f)) for f in os.listdir(ARGS.site))
+    driver = start_browser()
+    try:
+        paints, readies, calcs = [], [], []
+        for _ in range(5):
+            driver.get('file://' + os.path.abspath(ARGS.site) + '/index.html?lang=ru-RU')
+            for _ in range(200):
+                if driver.execute_script('return document.documentElement.dataset.ready'):
+                    break
+                time.sleep(0.02)
+            paints.append(driver.execute_script(
+                "const p = performance.getEntriesByName('first-contentful-paint')[0];"
+                "return p ? p.startTime : null;"))
+            readies.append(driver.execute_script(
+                "return ['steamcalc-module-ready', 'steamcalc-window-ready'].map("
+                "(n) => performance.getEntriesByName(n)[0].startTime)"))
+            calcs.append(driver.execute_script('''
+                const set = (id, t) => { const e = document.getElementById(id); e.focus();
+                  e.value = t; e.dispatchEvent(new Event('input')); };
+                set('TxtPin', '1'); set('TxtTin', '200');
+                document.getElementById('Cmd1').focus();
+                const t0 = performance.now();
+                for (let i = 0; i < 100; ++i) document.getElementById('Cmd1').click();
+                return (performance.now() - t0) / 100;'''))
+    finally:
+        driver.quit()
+    median = lambda xs: sorted(xs)[len(xs) // 2]
+    text = (f'site: {size} bytes\n'
+            f'first contentful paint: {median(paints):.0f} ms (median of 5 loads)\n'
+            f'engine loaded: {median([r[0] for r in readies]):.0f} ms, '
+            f'window drawn: {median([r[1] for r in readies]):.0f} ms\n'
+            f'calculation (click on Cmd1 to redrawn fields): {median(calcs):.2f} ms\n')
+    os.makedirs(ARGS.artifacts, exist_ok=True)
+    with open(os.path.join(ARGS.artifacts, 'figures.txt'), 'w', encoding='utf-8') as f:
+        f.write(text)
+    print(text, end='')
+
+
+def main():
+    global ARGS
+    p = argparse.ArgumentParser()
+    p.add_argument('--site', required=True)
+    p.add_argument('--cli', required=True)
+    p.add_argument('--artifacts', required=True)
+    p.add_argument('--random', type=int, default=500)
+    p.add_argument('--seed', type=int, default=1)
+    ARGS, rest = p.parse_known_args()
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    if result.wasSuccessful():
+        figures()
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == '__main__':
+    main()

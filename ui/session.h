@@ -1,0 +1,126 @@
+#pragma once
+// A scripted session at the calculator window, without widgets: each run
+// chooses the medium and the combination of given values, types the texts
+// into their fields and leaves each field, presses "Расчёт", and collects
+// what the window then shows (every box, in order, the thirteen output texts)
+// and what the calculation came to. When a field does not take its text (no
+// number, or too large), the run does not press "Расчёт": it would calculate
+// with a value that nobody typed. The command-line tool, the batch, the
+// accuracy survey, the fuzz targets and the tests all calculate through it.
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/calc_outcome.h"
+#include "calc/calc_state.h"
+#include "calc/numtext.h"
+#include "calc/window_port.h"
+#include "ui/form1_model.h"
+
+namespace steamcalc {
+
+enum class Medium { Superheated, Saturated, Water };
+enum class Given { PT, Ph, Th, P, T, PX, TX };
+
+// Names as requests spell them: "superheated", "saturated", "water"; "PT",
+// "Ph", "Th", "P", "T", "PX", "TX".
+std::string_view mediumName(Medium medium);
+std::string_view givenName(Given given);
+std::optional<Medium> mediumFromName(std::string_view name);
+std::optional<Given> givenFromName(std::string_view name);
+std::vector<std::string> mediumNames();
+std::vector<std::string> givenNames();
+
+// The option button of a medium or a combination, and back.
+Option optionOf(Medium medium);
+Option optionOf(Given given);
+std::optional<Medium> mediumOf(Option option);
+std::optional<Given> givenOf(Option option);
+
+// The short name of an input field's quantity: "P", "T", "h", "X".
+std::string_view fieldName(InputField field);
+
+// Keeps the boxes a window model shows, in order, instead of showing them.
+class BoxRecorder : public MessageSink {
+  public:
+    void showMessage(const Message& message) override { boxes.push_back(message); }
+    std::vector<Message> boxes;
+};
+
+struct SessionRequest {
+    Medium medium = Medium::Superheated;
+    Given given = Given::PT;
+    // The text typed into each field (indexed by InputField), exactly as a
+    // person types it; a field without a text is not touched.
+    std::array<std::optional<std::string>, kInputFieldCount> texts{};
+
+    std::optional<std::string>& text(InputField f) { return texts[static_cast<int>(f)]; }
+    const std::optional<std::string>& text(InputField f) const {
+        return texts[static_cast<int>(f)];
+    }
+};
+
+// A request that the window does not let a person make.
+class RequestError : public std::runtime_error {
+  public:
+    enum class Kind {
+        CombinationNotOffered,  // the combination's button is disabled for the medium
+        FieldNotUsed,           // a text for a field that the combination disables
+    };
+    RequestError(Kind kind, const SessionRequest& request, std::optional<InputField> field,
+                 std::vector<Given> offered);
+
+    Kind kind;
+    Medium medium;
+    Given given;
+    std::optional<InputField> field;  // FieldNotUsed: the field
+    std::vector<Given> offered;       // CombinationNotOffered: what the medium offers
+};
+
+struct SessionResult {
+    std::vector<Message> inputBoxes;        // shown while the fields were left
+    std::vector<Message> calculationBoxes;  // shown by "Расчёт"
+    // The output texts the window shows at the end, indexed by OutputField
+    // (when "Расчёт" was not pressed, those of an earlier run, if any).
+    std::array<std::string, kOutputFieldCount> outputs;
+    // What "Расчёт" came to, or TextNotAccepted naming the first field that
+    // did not take its text (with the box it showed) when it was not pressed.
+    CalcOutcome outcome;
+    FormValues valuesAtCalculate;  // the form values once every field was left
+
+    // Every box of the run, in the order shown.
+    std::vector<Message> boxes() const;
+    const std::string& output(OutputField f) const { return outputs[static_cast<int>(f)]; }
+};
+
+class Session {
+  public:
+    explicit Session(NumberLocale locale);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The first run starts the window (its load handler); later runs go on in
+    // the same window, with the values and the calculation state that the
+    // earlier runs left. Throws RequestError when the window does not let the
+    // request be made; nothing has been typed then.
+    SessionResult run(const SessionRequest& request);
+
+    const Form1Model& model() const { return model_; }
+
+  private:
+    // The boxes shown since the last call.
+    std::vector<Message> takeBoxes();
+
+    BoxRecorder recorder_;
+    Form1Model model_;
+    bool loaded_ = false;
+};
+
+// One run in a freshly started window.
+SessionResult runInFreshWindow(const SessionRequest& request, NumberLocale locale);
+
+}  // namespace steamcalc

@@ -1,0 +1,236 @@
+// The window model as a JavaScript object (embind). The page holds one
+// WebWindow, forwards each user event to it by the control's name and redraws
+// from state(); message boxes are queued here and handed out by takeMessages(),
+// so that the page shows them one after the other as in-page dialogs.
+//
+// Nothing here decides anything about the calculation or the window's rules:
+// it only translates names and copies the model's state into JavaScript values.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/chart_marker.h"
+#include "ui/comparison_rows.h"
+#include "ui/form1_model.h"
+#include "ui/hs_chart.h"
+#include "ui/result_text.h"
+
+namespace steamcalc::web {
+
+namespace {
+
+using emscripten::val;
+
+struct OptionName {
+    Option option;
+    const char* name;
+};
+constexpr OptionName kOptions[] = {
+    {Option::OptVs1, "OptVs1"}, {Option::OptVs2, "OptVs2"}, {Option::OptVs3, "OptVs3"},
+    {Option::OptPT, "OptPT"},   {Option::OptPh, "OptPh"},   {Option::OptTh, "OptTh"},
+    {Option::OptP, "OptP"},     {Option::OptT, "OptT"},     {Option::OptPX, "OptPX"},
+    {Option::OptTX, "OptTX"},
+};
+
+struct InputName {
+    InputField field;
+    const char* name;
+};
+constexpr InputName kInputs[] = {
+    {InputField::TxtPin, "TxtPin"},
+    {InputField::TxtTin, "TxtTin"},
+    {InputField::TxtHin, "TxtHin"},
+    {InputField::TxtXin, "TxtXin"},
+};
+
+struct OutputName {
+    OutputField field;
+    const char* name;
+};
+constexpr OutputName kOutputs[] = {
+    {OutputField::TxtH1out, "TxtH1out"}, {OutputField::TxtH2out, "TxtH2out"},
+    {OutputField::TxtS1out, "TxtS1out"}, {OutputField::TxtS2out, "TxtS2out"},
+    {OutputField::TxtV1out, "TxtV1out"}, {OutputField::TxtV2out, "TxtV2out"},
+    {OutputField::TxtRout, "TxtRout"},   {OutputField::TxtXout, "TxtXout"},
+    {OutputField::TxtPout, "TxtPout"},   {OutputField::TxtTout, "TxtTout"},
+    {OutputField::TxtHout, "TxtHout"},   {OutputField::TxtVout, "TxtVout"},
+    {OutputField::TxtSout, "TxtSout"},
+};
+
+template <class Row, std::size_t N>
+const Row& byName(const Row (&rows)[N], std::string_view name) {
+    for (const Row& r : rows) {
+        if (name == r.name) return r;
+    }
+    throw std::invalid_argument("no control named " + std::string(name));
+}
+
+class QueueSink : public MessageSink {
+  public:
+    void showMessage(const Message& message) override { queued.push_back(message); }
+    std::vector<Message> queued;
+};
+
+NumberLocale localeFor(const std::string& decimal) {
+    if (decimal != "." && decimal != ",") {
+        throw std::invalid_argument("decimal separator must be '.' or ','");
+    }
+    return NumberLocale{decimal[0]};
+}
+
+}  // namespace
+
+class WebWindow {
+  public:
+    explicit WebWindow(const std::string& decimal) : model_(sink_, localeFor(decimal)) {}
+
+    void load() { model_.load(); }
+    void clickOption(const std::string& name) { model_.clickOption(byName(kOptions, name).option); }
+    void setInputText(const std::string& name, const std::string& text) {
+        model_.setInputText(byName(kInputs, name).field, text);
+    }
+    void lostFocus(const std::string& name) { model_.lostFocus(byName(kInputs, name).field); }
+    void clickCalculate() { model_.clickCalculate(); }
+    void showAbout() { model_.showAbout(); }
+    std::string decimal() const { return std::string(1, model_.locale().decimal); }
+
+    // {options: {OptVs1: {selected, enabled}, ...}, inputs: {TxtPin: {text,
+    // enabled, background}, ...}, outputs: {TxtPout: "1", ...}}; background is
+    // the colour role's classic system colour index.
+    val state() const {
+        val options = val::object();
+        for (const OptionName& o : kOptions) {
+            val v = val::object();
+            v.set("selected", model_.option(o.option).selected);
+            v.set("enabled", model_.option(o.option).enabled);
+            options.set(o.name, v);
+        }
+        val inputs = val::object();
+        for (const InputName& i : kInputs) {
+            const InputState& s = model_.input(i.field);
+            val v = val::object();
+            v.set("text", s.text);
+            v.set("enabled", s.enabled);
+            v.set("background", static_cast<int>(s.background));
+            inputs.set(i.name, v);
+        }
+        val outputs = val::object();
+        for (const OutputName& o : kOutputs) outputs.set(o.name, model_.output(o.field));
+        val result = val::object();
+        result.set("options", options);
+        result.set("inputs", inputs);
+        result.set("outputs", outputs);
+        return result;
+    }
+
+    // The boxes shown since the last call, in order: [{title, text, icon}];
+    // icon is the box style value (16 stop, 64 information).
+    val takeMessages() {
+        val list = val::array();
+        for (const Message& m : sink_.queued) {
+            val v = val::object();
+            v.set("title", m.title);
+            v.set("text", m.text);
+            v.set("icon", static_cast<int>(m.icon));
+            list.call<void>("push", v);
+        }
+        sink_.queued.clear();
+        return list;
+    }
+
+    static std::string aboutText() { return Form1Model::aboutText(); }
+
+    // An arrow key on an option button: the button the model moves to (the
+    // focus goes there), or "" when it stays.
+    std::string arrowKey(const std::string& name, int step) {
+        const std::optional<Option> to = model_.arrowKey(byName(kOptions, name).option, step);
+        if (!to) return "";
+        for (const OptionName& o : kOptions) {
+            if (o.option == *to) return o.name;
+        }
+        return "";
+    }
+
+    // The comparison table of the results shown with IAPWS-IF97, as the
+    // desktop's comparison window shows it: {available, note, state, region,
+    // phaseNote, rows: [{field, name, unit, shown, reference, deviation,
+    // relative}]}.
+    val comparison() const {
+        const ComparisonTable t = comparisonTable(model_);
+        val rows = val::array();
+        for (const ComparisonRow& r : t.rows) {
+            val v = val::object();
+            for (const OutputName& o : kOutputs) {
+                if (o.field == r.field) v.set("field", std::string(o.name));
+            }
+            v.set("name", r.name);
+            v.set("unit", r.unit);
+            v.set("shown", r.shown);
+            v.set("reference", r.reference);
+            v.set("deviation", r.deviation);
+            v.set("relative", r.relative);
+            rows.call<void>("push", v);
+        }
+        val result = val::object();
+        result.set("available", t.available);
+        result.set("note", t.note);
+        result.set("state", t.state);
+        result.set("region", t.region);
+        result.set("phaseNote", t.phaseNote);
+        result.set("rows", rows);
+        return result;
+    }
+
+    // The given values and results as the window copies them.
+    std::string clipboardText() const { return steamcalc::clipboardText(model_); }
+
+    // The chart's mark of the results shown, in picture pixels: {state,
+    // liquidEnd, vapourEnd: {x, y} or null, description}.
+    val marker() const {
+        const ChartMark m = chartMark(model_, hsChart().scale);
+        const auto point = [](const std::optional<MarkPoint>& p) {
+            if (!p) return val::null();
+            val v = val::object();
+            v.set("x", p->onChart.x);
+            v.set("y", p->onChart.y);
+            return v;
+        };
+        val result = val::object();
+        result.set("state", point(m.state));
+        result.set("liquidEnd", point(m.liquidEnd));
+        result.set("vapourEnd", point(m.vapourEnd));
+        result.set("description", m.description);
+        return result;
+    }
+
+  private:
+    QueueSink sink_;
+    Form1Model model_;
+};
+
+EMSCRIPTEN_BINDINGS(steamcalc) {
+    emscripten::class_<WebWindow>("WebWindow")
+        .constructor<const std::string&>()
+        .function("load", &WebWindow::load)
+        .function("clickOption", &WebWindow::clickOption)
+        .function("setInputText", &WebWindow::setInputText)
+        .function("lostFocus", &WebWindow::lostFocus)
+        .function("clickCalculate", &WebWindow::clickCalculate)
+        .function("showAbout", &WebWindow::showAbout)
+        .function("decimal", &WebWindow::decimal)
+        .function("state", &WebWindow::state)
+        .function("takeMessages", &WebWindow::takeMessages)
+        .function("arrowKey", &WebWindow::arrowKey)
+        .function("marker", &WebWindow::marker)
+        .function("comparison", &WebWindow::comparison)
+        .function("clipboardText", &WebWindow::clipboardText)
+        .class_function("aboutText", &WebWindow::aboutText);
+}
+
+}  // namespace steamcalc::web
