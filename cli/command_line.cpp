@@ -35,6 +35,8 @@ std::optional<int> parseCommandLine(CLI::App& app, int argc, const char* const* 
         app.parse(normal);
     } catch (const ArgumentError& e) {
         return usageError(e.what());
+    } catch (const CLI::CallForVersion& e) {  // --version: the text given to the parser
+        return writeOutput(std::string(e.what()) + '\n') ? kExitResults : kExitWriteFailed;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) {  // --help
             return writeOutput(app.help()) ? kExitResults : kExitWriteFailed;

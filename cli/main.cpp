@@ -13,6 +13,7 @@
 #include "cli/locale_option.h"
 #include "cli/reference.h"
 #include "cli/single_run.h"
+#include "steamcalc_version.h"
 
 int main(int argc, char** argv) {
     using namespace steamcalc::cli;
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
         "into the calculator window's fields and presses \"Расчёт\", then prints every message "
         "box shown and the thirteen output fields.",
         kProgram};
+    app.set_version_flag("--version",
+                         std::string(kProgram) + " " STEAMCALC_VERSION "\n" STEAMCALC_COPYRIGHT,
+                         "print the version and exit");
     app.footer(
         "Fields each combination uses: PT --P --T, Ph --P --h, Th --T --h, P --P, T --T, "
         "PX --P --X, TX --T --X (P, T, PX and TX only for saturated steam, which has no PT). "

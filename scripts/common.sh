@@ -7,8 +7,9 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian/Ubuntu packages. The window needs only the first list (scripts/run);
 # the command-line program, the tests, the benchmarks, the sanitizer and fuzz
-# builds and the format check need the second as well (scripts/test,
-# scripts/fuzz).
+# builds, the format check and the Debian package (icon files, manual pages,
+# dependencies, lintian and the desktop validators) need the second as well
+# (scripts/test, scripts/fuzz, scripts/package).
 WINDOW_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
@@ -19,6 +20,7 @@ DEVELOPMENT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang clang-format libclang-rt-14-dev valgrind
+  qt6-svg-dev help2man dpkg-dev file lintian appstream desktop-file-utils
 )
 # The web page (scripts/web) and its tests (scripts/test): the WebAssembly
 # toolchain, Node, and Chromium driven through Selenium.

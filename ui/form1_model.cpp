@@ -8,9 +8,7 @@
 
 #include "ui/form1_layout.h"
 
-#ifndef STEAMCALC_VERSION
-#define STEAMCALC_VERSION "unknown"
-#endif
+#include "steamcalc_version.h"
 
 namespace steamcalc {
 

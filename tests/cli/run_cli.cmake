@@ -1,9 +1,11 @@
-# Runs steamcalc-cli once and checks its exit status and output.
+# Runs steamcalc-cli (or the window program) once and checks its exit status
+# and output.
 #   -DCLI=<program> -DARGS=<arguments separated by |> -DEXPECT_EXIT=<status>
 #   [-DEXPECT_STDOUT=<regular expression that stdout must match>]
 # A usage error (status 2) must print nothing on stdout and exactly one line
-# on stderr.
+# on stderr, starting with the program's name.
 string(REPLACE "|" ";" args "${ARGS}")
+get_filename_component(program "${CLI}" NAME)
 execute_process(COMMAND ${CLI} ${args}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status STREQUAL EXPECT_EXIT)
@@ -15,7 +17,7 @@ if(EXPECT_EXIT STREQUAL "2")
   endif()
   string(REGEX MATCHALL "\n" breaks "${err}")
   list(LENGTH breaks nbreaks)
-  if(NOT nbreaks EQUAL 1 OR NOT err MATCHES "^steamcalc-cli: .+\n$")
+  if(NOT nbreaks EQUAL 1 OR NOT err MATCHES "^${program}: .+\n$")
     message(FATAL_ERROR "expected one line on stderr, got:\n${err}")
   endif()
 endif()

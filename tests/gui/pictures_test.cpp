@@ -71,13 +71,13 @@ TEST(HsChart, ShadesEachRegionWhereTheCorrelationsPutIt) {
     EXPECT_GT(blue, 300) << "isotherms and the lines under the dome";
 }
 
-TEST(AppIcon, TwoSizesInTheSixteenClassicColours) {
+TEST(AppIcon, EverySizeInTheSixteenClassicColours) {
     const std::set<QRgb> vga = {
         qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
         qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
         qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
         qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
-    for (int size : {16, 32}) {
+    for (int size : kAppIconSizes) {
         SCOPED_TRACE(size);
         const QImage icon = drawAppIcon(size);
         ASSERT_EQ(icon.size(), QSize(size, size));

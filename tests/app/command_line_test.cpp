@@ -1,0 +1,45 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace steamcalc {
+namespace {
+
+TEST(WindowCommandLine, HelpAndVersionWinElseEveryArgumentIsUnexpected) {
+    using K = Launch::Kind;
+    struct Case {
+        std::vector<std::string> args;
+        K kind;
+        std::string unexpected;
+    };
+    const Case cases[] = {
+        {{}, K::Window, ""},
+        {{"--help"}, K::Help, ""},
+        {{"-h"}, K::Help, ""},
+        {{"--version"}, K::Version, ""},
+        {{"-v"}, K::Version, ""},
+        // Wherever they stand, before Qt has taken its own options out.
+        {{"-platform", "offscreen", "--version"}, K::Version, ""},
+        {{"--version", "--help"}, K::Help, ""},
+        {{"states.csv", "--help"}, K::Help, ""},
+        // What Qt leaves behind is not ours.
+        {{"--versions"}, K::Usage, "--versions"},
+        {{"-platform", "offscreen"}, K::Usage, "-platform"},
+        {{"states.csv", "other.csv"}, K::Usage, "states.csv"},
+        {{""}, K::Usage, ""},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += "[" + a + "]";
+        SCOPED_TRACE(joined);
+        const Launch launch = readCommandLine(c.args);
+        EXPECT_EQ(launch.kind, c.kind);
+        EXPECT_EQ(launch.unexpected, c.unexpected);
+    }
+}
+
+}  // namespace
+}  // namespace steamcalc
