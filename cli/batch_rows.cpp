@@ -1,4 +1,5 @@
 #include "cli/batch_rows.h"
+#include "cli/utf8.h"
 
 #include <algorithm>
 #include <optional>
@@ -82,25 +83,9 @@ const char* cellProblem(std::string_view s) {
             ++i;
             continue;
         }
-        std::size_t len;
         std::uint32_t cp;
-        std::uint32_t min;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2, cp = c & 0x1Fu, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, cp = c & 0x0Fu, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, cp = c & 0x07u, min = 0x10000;
-        } else {
-            return "invalid UTF-8";
-        }
-        if (n - i < len) return "invalid UTF-8";
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return "invalid UTF-8";
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return "invalid UTF-8";
+        const std::size_t len = utf8Length(s, i, cp);
+        if (len == 0) return "invalid UTF-8";
         i += len;
     }
     return nullptr;

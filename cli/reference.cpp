@@ -21,14 +21,6 @@ std::size_t displayWidth(std::string_view s) {
         std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::string number(const char* format, double v, const NumberLocale& loc) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, v);
-    std::string s = buf;
-    std::replace(s.begin(), s.end(), '.', loc.decimal);
-    return s;
-}
-
 std::string pad(std::string s, std::size_t width) {
     const std::size_t w = displayWidth(s);
     if (w < width) s.append(width - w, ' ');
@@ -47,9 +39,9 @@ std::string renderReferenceText(const accuracy::Comparison& c, const NumberLocal
     const accuracy::ReferenceState& st = c.state;
     std::string out = "IF97 reference: ";
     out += st.region == 4 ? "saturation line" : "region " + std::to_string(st.region);
-    out +=
-        ", P " + number("%.9g", st.p_mpa, loc) + " МПа, T " + number("%.9g", st.t_c, loc) + " °C";
-    if (!std::isnan(st.x)) out += ", X " + number("%.9g", st.x, loc);
+    out += ", P " + accuracy::comparisonNumber("%.9g", st.p_mpa, loc) + " МПа, T " +
+           accuracy::comparisonNumber("%.9g", st.t_c, loc) + " °C";
+    if (!std::isnan(st.x)) out += ", X " + accuracy::comparisonNumber("%.9g", st.x, loc);
     out += "\n";
     if (st.otherPhase) {
         out += "(IF97 puts this state on the other side of its saturation line)\n";
@@ -63,10 +55,10 @@ std::string renderReferenceText(const accuracy::Comparison& c, const NumberLocal
            "relative\n";
     for (const accuracy::FieldDeviation& d : c.fields) {
         const std::string relative =
-            std::isnan(d.rel) ? "-" : number("%+.3g", d.rel * 100, loc) + " %";
+            std::isnan(d.rel) ? "-" : accuracy::comparisonNumber("%+.3g", d.rel * 100, loc) + " %";
         out += pad(std::string(columnOf(d.field).label) + ":", labelWidth) +
-               pad(number("%.9g", d.if97, loc), kValueWidth) +
-               pad(number("%+.3g", d.abs, loc), kValueWidth) + relative + "\n";
+               pad(accuracy::comparisonNumber("%.9g", d.if97, loc), kValueWidth) +
+               pad(accuracy::comparisonNumber("%+.3g", d.abs, loc), kValueWidth) + relative + "\n";
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "comparison/compare.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "reference/if97.h"
@@ -160,6 +161,14 @@ Comparison compare(Option medium, Option combination, const OutputTexts& outputs
     if (b.missing()) return unavailable("the results lack a value that the medium shows");
     c.available = true;
     return c;
+}
+
+std::string comparisonNumber(const char* format, double v, const NumberLocale& locale) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, format, v);
+    std::string s = buf;
+    std::replace(s.begin(), s.end(), '.', locale.decimal);
+    return s;
 }
 
 }  // namespace steamcalc::accuracy

@@ -74,4 +74,9 @@ Comparison compare(Option medium, Option combination, const OutputTexts& outputs
 // The relative deviation as compare() forms it, for one field.
 double relativeDeviation(OutputField field, double abs, double if97);
 
+// A number of a comparison table as every view writes it: printf `format`
+// ("%.9g" for IF97 values, "%+.3g" for deviations) with the locale's decimal
+// separator.
+std::string comparisonNumber(const char* format, double v, const NumberLocale& locale);
+
 }  // namespace steamcalc::accuracy

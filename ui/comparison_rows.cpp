@@ -10,16 +10,6 @@ namespace steamcalc {
 
 namespace {
 
-// Numbers in the table: the IF97 value with nine significant digits, as
-// `steamcalc-cli --reference` prints it; deviations with three, signed.
-std::string number(const char* format, double v, const NumberLocale& loc) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, v);
-    std::string s = buf;
-    std::replace(s.begin(), s.end(), '.', loc.decimal);
-    return s;
-}
-
 std::string regionText(int region) {
     switch (region) {
         case 1:
@@ -58,23 +48,25 @@ ComparisonTable comparisonTable(const Form1Model& model) {
         return table;
     }
     table.available = true;
-    table.state = "P = " + number("%.9g", c.state.p_mpa, loc) +
-                  " МПа, T = " + number("%.9g", c.state.t_c, loc) + " °C";
-    if (!std::isnan(c.state.x)) table.state += ", X = " + number("%.9g", c.state.x, loc);
+    table.state = "P = " + accuracy::comparisonNumber("%.9g", c.state.p_mpa, loc) +
+                  " МПа, T = " + accuracy::comparisonNumber("%.9g", c.state.t_c, loc) + " °C";
+    if (!std::isnan(c.state.x))
+        table.state += ", X = " + accuracy::comparisonNumber("%.9g", c.state.x, loc);
     table.region = regionText(c.state.region);
     if (c.state.otherPhase) {
         table.phaseNote = "По IAPWS-IF97 это состояние лежит по другую сторону линии насыщения.";
     }
     for (const accuracy::FieldDeviation& d : c.fields) {
         const NameAndUnit label = splitCaption(labelCaption(d.field));
-        ComparisonRow row{d.field,
-                          label.name,
-                          label.unit,
-                          model.output(d.field),
-                          number("%.9g", d.if97, loc),
-                          number("%+.3g", d.abs, loc),
-                          std::isnan(d.rel) ? "—" : number("%+.3g", d.rel * 100, loc),
-                          d};
+        ComparisonRow row{
+            d.field,
+            label.name,
+            label.unit,
+            model.output(d.field),
+            accuracy::comparisonNumber("%.9g", d.if97, loc),
+            accuracy::comparisonNumber("%+.3g", d.abs, loc),
+            std::isnan(d.rel) ? "—" : accuracy::comparisonNumber("%+.3g", d.rel * 100, loc),
+            d};
         table.rows.push_back(std::move(row));
     }
     return table;
