@@ -1,8 +1,8 @@
 #include "correlations/rounded_math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "correlations/rounded_math_tables.h"
@@ -87,21 +87,35 @@ DoubleDouble div(DoubleDouble a, DoubleDouble b) {
     return add(q, DoubleDouble{q3, 0.0});
 }
 
+// The bits of a double and back (std::bit_cast is missing from some standard
+// libraries the page is built with).
+std::uint64_t bitsOf(double x) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+double fromBits(std::uint64_t b) {
+    double x = 0;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
+}
+
 // 2^n as a double, for -1022 <= n <= 1023.
 double powerOfTwo(int n) {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+    return fromBits(static_cast<std::uint64_t>(n + 1023) << 52);
 }
 
 // x = m * 2^e with m in [1, 2); x finite and positive (subnormals included).
 double mantissa(double x, int& e) {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    std::uint64_t bits = bitsOf(x);
     e = 0;
     if ((bits >> 52) == 0) {  // subnormal: scale into the normal range first
-        bits = std::bit_cast<std::uint64_t>(x * 0x1p54);
+        bits = bitsOf(x * 0x1p54);
         e = -54;
     }
     e += static_cast<int>(bits >> 52) - 1023;
-    return std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+    return fromBits((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
 }
 
 // v * 2^n for a positive normal v and any n, rounded once to a double: exact

@@ -2,14 +2,10 @@
 // steamcalc-cli --batch on the same random table: both run each request
 // through the same scripted session (type each value, leave its field, press
 // the calculate button when every field took its text), and every output text
-// and every message box must be the same.
-//
-// The native program runs twice. On x86-64 the C library picks, per CPU, a
-// variant of exp, log and pow that uses fused multiply-add; its last bit can
-// differ from the variant without it, which is the same algorithm the
-// WebAssembly C library uses. The run with that variant switched off
-// (GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA) must agree exactly; the differences
-// against the CPU's own variant are counted and shown, not failed.
+// and every message box must be the same. (The engine's exp, log and pow are
+// its own correctly rounded ones, not the C library's, so neither the
+// WebAssembly C library nor the processor's variant of glibc's functions may
+// change a digit.)
 //
 //   node differential.js --module site/steamcalc.js --cli steamcalc-cli
 //                        [--count 5000] [--seed 1]
@@ -35,7 +31,7 @@ function csvField(s) {
 }
 
 // One batch per separator; returns the CLI's results in request order.
-function runCli(cli, requests, dir, env) {
+function runCli(cli, requests, dir) {
   const results = new Array(requests.length);
   for (const [sep, locale] of [[',', 'ru_RU.UTF-8'], ['.', 'C']]) {
     const rows = [];
@@ -51,7 +47,7 @@ function runCli(cli, requests, dir, env) {
     let out;
     try {
       out = execFileSync(cli, ['--batch', file, '--format', 'jsonl', '--locale', locale],
-        {maxBuffer: 1 << 30, encoding: 'utf8', env});
+        {maxBuffer: 1 << 30, encoding: 'utf8'});
     } catch (e) {
       if (e.status !== 1) throw e;  // 1: some rows show no results
       out = e.stdout;
@@ -76,17 +72,14 @@ async function main() {
   const module = await require(path.resolve(a.module))();
   const requests = generate(module, a.count, a.seed);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'steamcalc-diff-'));
-  const tunables = [process.env.GLIBC_TUNABLES, 'glibc.cpu.hwcaps=-FMA'].filter(Boolean);
-  const expected = runCli(a.cli, requests, dir,
-    {...process.env, GLIBC_TUNABLES: tunables.join(':')});
-  const cpuVariant = runCli(a.cli, requests, dir, process.env);
+  const expected = runCli(a.cli, requests, dir);
 
   const canonical = (r) => JSON.stringify({
     outputs: Object.values(OUTPUT_KEYS).map((id) => [id, r.outputs[id]]),
     messages: r.messages.map((m) => [m.title, m.text, m.icon]),
   });
   const started = process.hrtime.bigint();
-  let differences = 0, fmaDifferences = 0, withResults = 0, withBoxes = 0, stops = 0;
+  let differences = 0, withResults = 0, withBoxes = 0, stops = 0;
   let notCalculated = 0;
   requests.forEach((req, i) => {
     const got = runOnModel(module, req);
@@ -94,17 +87,11 @@ async function main() {
     if (got.messages.length > 0) ++withBoxes;
     if (got.messages.some((m) => m.icon === 16)) ++stops;
     if (!got.calculated) ++notCalculated;
-    const a1 = canonical(got), b1 = canonical(expected[i]), c1 = canonical(cpuVariant[i]);
+    const a1 = canonical(got), b1 = canonical(expected[i]);
     if (a1 !== b1) {
       if (++differences <= 10) {
         console.log(`difference in request ${i}: ${JSON.stringify(req)}\n` +
           `  WebAssembly: ${a1}\n  native:      ${b1}`);
-      }
-    }
-    if (a1 !== c1) {
-      if (++fmaDifferences <= 3) {
-        console.log(`last-bit difference from this CPU's fused multiply-add exp/log/pow, ` +
-          `request ${i}: ${JSON.stringify(req)}\n  WebAssembly: ${a1}\n  native:      ${c1}`);
       }
     }
   });
@@ -113,8 +100,7 @@ async function main() {
   console.log(`${requests.length} requests (seed ${a.seed}): ${withResults} with results, ` +
     `${withBoxes} with message boxes, ${stops} with a stop box, ` +
     `${notCalculated} not calculated (a field did not take its text); ` +
-    `${differences} differences (${fmaDifferences} against the fused multiply-add variant ` +
-    `of the C library on this CPU); WebAssembly ${(ms / requests.length).toFixed(3)} ms per request`);
+    `${differences} differences; WebAssembly ${(ms / requests.length).toFixed(3)} ms per request`);
   process.exit(differences === 0 ? 0 : 1);
 }
 
