@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -186,6 +187,10 @@ struct Group {
     int count;
     std::function<Args(Draw&)> args;
 };
+
+void PrintTo(const Group& group, std::ostream* out) {
+    *out << group.name;
+}
 
 // The correlations' own powers: of reduced temperatures and pressures near 1
 // and of small signed differences.
