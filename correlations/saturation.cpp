@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "correlations/calc_error.h"
+#include "correlations/rounded_math.h"
 
 namespace steamcalc {
 
@@ -10,14 +11,14 @@ double SatTemp(double p_kgf) {
     if (!(p_kgf > 0) || !std::isfinite(p_kgf)) {
         throw CalcError("saturation temperature: pressure not positive");
     }
-    const double L = std::log(p_kgf);
+    const double L = rounded::log(p_kgf);
     // Denominator: the absolute temperature in thousands of kelvin is 1 / D.
     // Below 1 kgf/cm2 L is negative and so are the odd powers.
     double D = 2.6864264 - 0.20096551 * L;
-    D = D - 0.00216688 * std::pow(L, 2.0);
-    D = D - 9.480808e-05 * std::pow(L, 3.0);
-    D = D + 6.135062e-06 * std::pow(L, 4.0);
-    D = D + 3.6917245e-06 * std::pow(L, 5.0);
+    D = D - 0.00216688 * rounded::pow(L, 2.0);
+    D = D - 9.480808e-05 * rounded::pow(L, 3.0);
+    D = D + 6.135062e-06 * rounded::pow(L, 4.0);
+    D = D + 3.6917245e-06 * rounded::pow(L, 5.0);
     if (D == 0) throw CalcError("saturation temperature: zero divisor");
     const double g = 1 / D;
     return requireTemperature(1000 * g - 273.15, "saturation temperature");
@@ -26,13 +27,13 @@ double SatTemp(double p_kgf) {
 double SatPress(double t_c) {
     requireTemperature(t_c, "saturation pressure");
     const double T = t_c + 273.15;  // K
-    const double lambda = 11.487758 * std::log(T);
+    const double lambda = 11.487758 * rounded::log(T);
     const double tau = T / 1000;
     const double a = -7.821541 / tau;
     const double b = a + 85.187965;
     const double c = b + 10.280025 * tau;
     const double d = c - lambda;
-    return requireFinite(std::exp(d), "saturation pressure");
+    return requireFinite(rounded::exp(d), "saturation pressure");
 }
 
 namespace {
@@ -48,56 +49,56 @@ double reducedTemperature(double t_c, const char* what) {
 double SatLiqEnth(double t_c) {
     const double tau = reducedTemperature(t_c, "h'");
     double h = -753.317 + 6959.4093 * tau;
-    h = h - 29257 * std::pow(tau, 2);
-    h = h + 71285.1689999999 * std::pow(tau, 3);
-    h = h - 86752.84 * std::pow(tau, 4);
-    h = h + 42641.056 * std::pow(tau, 5);
+    h = h - 29257 * rounded::pow(tau, 2);
+    h = h + 71285.1689999999 * rounded::pow(tau, 3);
+    h = h - 86752.84 * rounded::pow(tau, 4);
+    h = h + 42641.056 * rounded::pow(tau, 5);
     return requireFinite(h, "h'");
 }
 
 double SatVapEnth(double t_c) {
     const double tau = reducedTemperature(t_c, "h''");
     double h = 1435.53 - 11343.515 * tau;
-    h = h + 57046.336 * std::pow(tau, 2);
-    h = h - 136238.8 * std::pow(tau, 3);
-    h = h + 161767.09 * std::pow(tau, 4);
-    h = h - 77979.8849999999 * std::pow(tau, 5);
+    h = h + 57046.336 * rounded::pow(tau, 2);
+    h = h - 136238.8 * rounded::pow(tau, 3);
+    h = h + 161767.09 * rounded::pow(tau, 4);
+    h = h - 77979.8849999999 * rounded::pow(tau, 5);
     return requireFinite(h, "h''");
 }
 
 double SatLiqEntr(double t_c) {
     const double tau = reducedTemperature(t_c, "s'");
     double s = -2.75823 + 22.966857 * tau;
-    s = s - 81.647741 * std::pow(tau, 2);
-    s = s + 171.91565 * std::pow(tau, 3);
-    s = s - 190.45498 * std::pow(tau, 4);
-    s = s + 86.952295 * std::pow(tau, 5);
+    s = s - 81.647741 * rounded::pow(tau, 2);
+    s = s + 171.91565 * rounded::pow(tau, 3);
+    s = s - 190.45498 * rounded::pow(tau, 4);
+    s = s + 86.952295 * rounded::pow(tau, 5);
     return requireFinite(s, "s'");
 }
 
 double SatVapEntr(double t_c) {
     const double tau = reducedTemperature(t_c, "s''");
     double s = 7.07179 - 31.707554 * tau;
-    s = s + 40.129466 * std::pow(tau, 2);
-    s = s + 146.93427 * std::pow(tau, 3);
-    s = s - 575.48983 * std::pow(tau, 4);
-    s = s + 746.507719999999 * std::pow(tau, 5);
-    s = s - 351.27926 * std::pow(tau, 6);
+    s = s + 40.129466 * rounded::pow(tau, 2);
+    s = s + 146.93427 * rounded::pow(tau, 3);
+    s = s - 575.48983 * rounded::pow(tau, 4);
+    s = s + 746.507719999999 * rounded::pow(tau, 5);
+    s = s - 351.27926 * rounded::pow(tau, 6);
     return requireFinite(s, "s''");
 }
 
 SatVolumesResult SatVolumes(float p_mpa) {
     const double p = p_mpa;
     double liq = 10.0053333 + 1.077819 * p;
-    liq = liq - 0.170877 * std::pow(p, 2);
-    liq = liq + 0.018038 * std::pow(p, 3);
-    liq = liq - 0.000898 * std::pow(p, 4);
-    liq = liq + 1.77e-05 * std::pow(p, 5);
+    liq = liq - 0.170877 * rounded::pow(p, 2);
+    liq = liq + 0.018038 * rounded::pow(p, 3);
+    liq = liq - 0.000898 * rounded::pow(p, 4);
+    liq = liq + 1.77e-05 * rounded::pow(p, 5);
     double vap = 142.63674 - 38.666835 * p;
-    vap = vap + 5.116499 * std::pow(p, 2);
-    vap = vap - 0.358505 * std::pow(p, 3);
-    vap = vap + 0.012671 * std::pow(p, 4);
-    vap = vap - 0.000178 * std::pow(p, 5);
+    vap = vap + 5.116499 * rounded::pow(p, 2);
+    vap = vap - 0.358505 * rounded::pow(p, 3);
+    vap = vap + 0.012671 * rounded::pow(p, 4);
+    vap = vap - 0.000178 * rounded::pow(p, 5);
     return {requireFinite(liq / 10000, "v'"), requireFinite(vap / 1000, "v''")};
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "correlations/calc_error.h"
+#include "correlations/rounded_math.h"
 #include "correlations/saturation.h"
 
 namespace steamcalc {
@@ -28,23 +29,23 @@ SteamProps SteamEntr(double t_c, float p_kgf) {
     const double beta = p_kgf / 225.65;
 
     double s0 = 0;
-    for (int k = 2; k <= 5; ++k) s0 = s0 + kA[k] * std::pow(theta, k - 2);
-    s0 = s0 + kA[1] * std::log(theta);
+    for (int k = 2; k <= 5; ++k) s0 = s0 + kA[k] * rounded::pow(theta, k - 2);
+    s0 = s0 + kA[1] * rounded::log(theta);
 
-    const double b1 = 0.013347341999999998 / std::pow(theta, 3.82) +
+    const double b1 = 0.013347341999999998 / rounded::pow(theta, 3.82) +
                       ((beta / 2) * 1.32735 - 1) * 8.06867e-5 +
-                      (1.551075 - beta / 2) * std::pow(theta, 1.82) * 3.17362e-5 * 2.82;
+                      (1.551075 - beta / 2) * rounded::pow(theta, 1.82) * 3.17362e-5 * 2.82;
     double g = b1 * beta;
-    g = g + std::log(beta / 2.7600265e-5) * 0.01349921;
+    g = g + rounded::log(beta / 2.7600265e-5) * 0.01349921;
 
     const double c1 = 0.00013936224 / 3;
     const double c2 = (14.0 / 3) * 0.00293945;
     const double c3 = (14.0 / 5) * 1.26591;
     const double c4 = 11.0 / 4;
-    const double b3 =
-        c1 / std::pow(theta, 33) +
-        (c2 + (c3 * beta - c4 * std::pow(theta, 3)) * 0.000670126 * beta) / std::pow(theta, 15);
-    g = g + b3 * std::pow(beta, 3);
+    const double b3 = c1 / rounded::pow(theta, 33) +
+                      (c2 + (c3 * beta - c4 * rounded::pow(theta, 3)) * 0.000670126 * beta) /
+                          rounded::pow(theta, 15);
+    g = g + b3 * rounded::pow(beta, 3);
 
     SteamProps r;
     r.s_kcal_kgK = requireFinite(s0 - 8.16525 * g, "steam entropy");
@@ -64,19 +65,20 @@ SteamEnthVolResult SteamEnthVol(double t_c, float p_kgf) {
     if (psi == 0) throw CalcError("steam equation: pressure too small");
     if (tau - 0.21 == 0) throw CalcError("steam equation: zero divisor at -63.15 °C");
 
-    double h = (0.0644126 - 0.268671 / std::pow(tau, 8) - 0.00216661 / std::pow(tau, 14)) *
-               std::pow(psi, 2);
-    h = (0.758195 - 7.97826 / std::pow(tau, 2) -
-         (3.078455 * tau - 0.21549) / std::pow(tau - 0.21, 3)) *
+    double h = (0.0644126 - 0.268671 / rounded::pow(tau, 8) - 0.00216661 / rounded::pow(tau, 14)) *
+               rounded::pow(psi, 2);
+    h = (0.758195 - 7.97826 / rounded::pow(tau, 2) -
+         (3.078455 * tau - 0.21549) / rounded::pow(tau - 0.21, 3)) *
             psi +
         h;
-    h = (((std::log(theta) * 11.02849 + 503.43) + 229.2569 * theta) +
-         37.93129 * std::pow(theta, 2)) +
+    h = (((rounded::log(theta) * 11.02849 + 503.43) + 229.2569 * theta) +
+         37.93129 * rounded::pow(theta, 2)) +
         h;
 
-    const double v = 0.047061 * tau / psi + 0.00032371 + 0.00025 * tau -
-                     0.0011354 / std::pow(tau, 2) - 0.0004381 / std::pow(tau - 0.21, 2) -
-                     (2.549e-5 / std::pow(tau, 8) + 1.236e-7 / std::pow(tau, 14) - 5.5e-5) * psi;
+    const double v =
+        0.047061 * tau / psi + 0.00032371 + 0.00025 * tau - 0.0011354 / rounded::pow(tau, 2) -
+        0.0004381 / rounded::pow(tau - 0.21, 2) -
+        (2.549e-5 / rounded::pow(tau, 8) + 1.236e-7 / rounded::pow(tau, 14) - 5.5e-5) * psi;
     return {requireFinite(h, "steam enthalpy"), requireFinite(v, "steam volume")};
 }
 
@@ -90,12 +92,12 @@ double waterEnthalpy(double u, float p_kgf) {
     const double x1 = static_cast<float>(x);  // the first-order term uses 32 bits
     if (u + 0.5 == 0) throw CalcError("water enthalpy: zero divisor at -50 °C");
 
-    const double a0 = 49.4 + 402.5 * u + 4.767 * std::pow(u, 2) + 0.0333 * std::pow(u, 6);
-    const double a1 =
-        -9.25 + 1.67 * u + 0.00736 * std::pow(u, 6) - 0.008000001 * std::pow(1 / (u + 0.5), 5);
-    const double a2 = -0.073 + 0.07900001 * u + 0.00068 * std::pow(u, 6);
-    const double a4 = 3.39e-08 * std::pow(u, 12);
-    const double h_kj = ((a0 + x1 * a1) + std::pow(x, 2.0) * a2) + std::pow(x, 4.0) * a4;
+    const double a0 = 49.4 + 402.5 * u + 4.767 * rounded::pow(u, 2) + 0.0333 * rounded::pow(u, 6);
+    const double a1 = -9.25 + 1.67 * u + 0.00736 * rounded::pow(u, 6) -
+                      0.008000001 * rounded::pow(1 / (u + 0.5), 5);
+    const double a2 = -0.073 + 0.07900001 * u + 0.00068 * rounded::pow(u, 6);
+    const double a4 = 3.39e-08 * rounded::pow(u, 12);
+    const double h_kj = ((a0 + x1 * a1) + rounded::pow(x, 2.0) * a2) + rounded::pow(x, 4.0) * a4;
     return requireFinite(h_kj / 4.1868, "water enthalpy");
 }
 
@@ -141,10 +143,10 @@ class Search {
         const double h = h_;
         const double p = p_;
         const double e1 = -1588.72 + 3.0391 * h;
-        const double e2 = e1 + (-0.000637434) * std::pow(h, 2);
+        const double e2 = e1 + (-0.000637434) * rounded::pow(h, 2);
         const double e3 = 14.696 * p;
         const double f1 = 43.7724 + (-0.231592) * h;
-        const double f2 = f1 + 0.00026422 * std::pow(h, 2);
+        const double f2 = f1 + 0.00026422 * rounded::pow(h, 2);
         if (f2 == 0) throw SecantFailed{};
         double t = e2 + e3 / f2;
         if (!std::isfinite(t)) throw SecantFailed{};

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "correlations/rounded_math.h"
+
 namespace steamcalc::if97 {
 namespace {
 
@@ -228,7 +230,7 @@ State region2(double p, double t) {
     const double pi = p / 1.0;
     const double tau = 540.0 / t;
     const Powers<-6, 3> tp(tau);
-    double g0 = std::log(pi), g0_tau = 0.0;
+    double g0 = rounded::log(pi), g0_tau = 0.0;
     for (const Term& c : kRegion2Ideal) {
         g0 += c.n * tp[c.j];
         g0_tau += c.n * c.j * tp[c.j - 1];
@@ -256,7 +258,7 @@ State region3Density(double rho, double t) {
     const double tau = kTc / t;
     const Powers<-1, 11> a(delta);
     const Powers<-1, 26> b(tau);
-    double phi = kRegion3Log * std::log(delta);
+    double phi = kRegion3Log * rounded::log(delta);
     double d_phi_d = kRegion3Log;  // delta * phi_delta
     double phi_t = 0.0;
     for (const Term& c : kRegion3) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "correlations/calc_error.h"
+#include "correlations/rounded_math.h"
 #include "correlations/saturation.h"
 #include "correlations/steam.h"
 
@@ -212,8 +213,9 @@ HsChart computeHsChart() {
         constexpr int kSteps = 40;
         std::vector<MaybePoint> line;
         for (int i = 0; i <= kSteps; ++i) {
-            const double lp = std::log(pHigh) + (std::log(pLow) - std::log(pHigh)) * i / kSteps;
-            line.push_back(steamAt(t, static_cast<float>(std::exp(lp))));
+            const double lp =
+                rounded::log(pHigh) + (rounded::log(pLow) - rounded::log(pHigh)) * i / kSteps;
+            line.push_back(steamAt(t, static_cast<float>(rounded::exp(lp))));
         }
         chart.curves.push_back(makeCurve(sc, ChartCurveKind::Isotherm, t, kIsotherm, 1.2, line));
     }

@@ -1,0 +1,371 @@
+#include "correlations/rounded_math.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "correlations/rounded_math_tables.h"
+
+// Double-double arithmetic: a value is held as hi + lo with |lo| <= ulp(hi)/2,
+// about 106 significant bits. The error-free transformations below need
+// round-to-nearest IEEE doubles and no contraction into fused multiply-add,
+// which the project's compile options guarantee; they then give the same bits
+// on every machine.
+
+namespace steamcalc::rounded {
+
+namespace {
+
+using tables::DoubleDouble;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// s + e == a + b exactly, s = fl(a + b).
+DoubleDouble twoSum(double a, double b) {
+    const double s = a + b;
+    const double bb = s - a;
+    const double e = (a - (s - bb)) + (b - bb);
+    return {s, e};
+}
+
+// The same when |a| >= |b| (or a == 0).
+DoubleDouble fastTwoSum(double a, double b) {
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+
+// Veltkamp's split: hi holds the upper 26 bits of a, lo the rest, exactly.
+// |a| stays far below 2^996 in every caller.
+DoubleDouble split(double a) {
+    const double c = 134217729.0 * a;  // 2^27 + 1
+    const double hi = c - (c - a);
+    return {hi, a - hi};
+}
+
+// p + e == a * b exactly (Dekker), p = fl(a * b).
+DoubleDouble twoProd(double a, double b) {
+    const double p = a * b;
+    const DoubleDouble as = split(a);
+    const DoubleDouble bs = split(b);
+    const double e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+    return {p, e};
+}
+
+DoubleDouble add(DoubleDouble a, DoubleDouble b) {
+    DoubleDouble s = twoSum(a.hi, b.hi);
+    const DoubleDouble t = twoSum(a.lo, b.lo);
+    s = fastTwoSum(s.hi, s.lo + t.hi);
+    return fastTwoSum(s.hi, s.lo + t.lo);
+}
+
+// a + b when |a| >= |b|, as in a polynomial's coefficient plus the rest of it;
+// cancellation cannot occur beyond a few bits there.
+DoubleDouble addDominant(DoubleDouble a, DoubleDouble b) {
+    const DoubleDouble s = fastTwoSum(a.hi, b.hi);
+    return fastTwoSum(s.hi, s.lo + (a.lo + b.lo));
+}
+
+DoubleDouble mul(DoubleDouble a, DoubleDouble b) {
+    const DoubleDouble p = twoProd(a.hi, b.hi);
+    return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+DoubleDouble mul(DoubleDouble a, double b) {
+    const DoubleDouble p = twoProd(a.hi, b);
+    return fastTwoSum(p.hi, p.lo + a.lo * b);
+}
+
+DoubleDouble div(DoubleDouble a, DoubleDouble b) {
+    const double q1 = a.hi / b.hi;
+    DoubleDouble r = add(a, mul(b, -q1));
+    const double q2 = r.hi / b.hi;
+    r = add(r, mul(b, -q2));
+    const double q3 = r.hi / b.hi;
+    const DoubleDouble q = fastTwoSum(q1, q2);
+    return add(q, DoubleDouble{q3, 0.0});
+}
+
+// 2^n as a double, for -1022 <= n <= 1023.
+double powerOfTwo(int n) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+}
+
+// x = m * 2^e with m in [1, 2); x finite and positive (subnormals included).
+double mantissa(double x, int& e) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    e = 0;
+    if ((bits >> 52) == 0) {  // subnormal: scale into the normal range first
+        bits = std::bit_cast<std::uint64_t>(x * 0x1p54);
+        e = -54;
+    }
+    e += static_cast<int>(bits >> 52) - 1023;
+    return std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+}
+
+// v * 2^n for a positive normal v and any n, rounded once to a double: exact
+// when the result is normal; overflow gives infinity, underflow rounds into the
+// subnormal range or to zero.
+double scale(double v, int n) {
+    int ev = 0;
+    const double m = mantissa(v, ev);
+    const long total = static_cast<long>(ev) + n;
+    if (total > 1023) return kInf;
+    if (total < -1076) return 0.0;
+    if (total >= -1022) return m * powerOfTwo(static_cast<int>(total));
+    return (m * powerOfTwo(static_cast<int>(total) + 64)) * 0x1p-64;
+}
+
+// Each function first evaluates its result to about 2^-68 with mostly plain
+// double arithmetic, then checks that every value within a bound several times
+// that error rounds to the same double; only when the result lies too close to
+// the midpoint between two doubles (about one call in a thousand) is it
+// evaluated again to about 2^-100. Either way the returned value is the double
+// nearest the exact result.
+
+// The same double for every value in [hi + lo - err, hi + lo + err], or
+// nothing when the interval straddles a rounding boundary.
+bool roundsUniquely(double hi, double lo, double err, double& out) {
+    const double a = hi + (lo - err);
+    const double b = hi + (lo + err);
+    out = a;
+    return a == b;
+}
+
+// log x = e ln2 + log(m) with m in [sqrt(1/2), sqrt(2)]; m = c (1 + r) with c
+// = k/128 the nearest grid point. invc is a double near 1/c and the table
+// holds -log(invc) for that exact double, so log(m) = log1p(m invc - 1) -
+// log(invc) holds exactly, and r = m invc - 1 is computed exactly as a
+// double-double. Near m = 1 the grid point is 1 itself and log1p keeps its
+// full relative accuracy.
+struct LogReduction {
+    int e;
+    const tables::LogEntry* entry;
+    DoubleDouble r;  // |r| < 2^-7.4
+};
+
+LogReduction reduceLog(double x) {
+    int e = 0;
+    double m = mantissa(x, e);
+    if (m > 1.4142135623730951) {  // no cancellation between e ln 2 and log(m)
+        m *= 0.5;
+        ++e;
+    }
+    const int k = static_cast<int>(m * 128 + 0.5);
+    const tables::LogEntry& entry = tables::kLog[k - tables::kLogFirstK];
+    const DoubleDouble prod = twoProd(m, entry.invc);
+    return {e, &entry, fastTwoSum(prod.hi - 1.0, prod.lo)};  // prod.hi - 1 is exact
+}
+
+// log x to about 2^-68 relative, as hi + lo (lo not normalised).
+DoubleDouble logFast(const LogReduction& red) {
+    const double rh = red.r.hi;
+    const double rl = red.r.lo;
+    const DoubleDouble& minusLogInvc = red.entry->minusLogInvc;
+    // The large parts are added exactly: e hi41 is exact, and e ln2 dominates
+    // -log(invc) whenever e is not zero.
+    const DoubleDouble t = fastTwoSum(red.e * tables::kLn2Hi41, minusLogInvc.hi);
+    const DoubleDouble s = twoSum(t.hi, rh);
+    const DoubleDouble sq = twoProd(rh, rh);
+    const DoubleDouble u = twoSum(s.hi, -0.5 * sq.hi);
+    // log1p(r) - r + r^2/2 = r^3/3 - r^4/4 + ... (to r^11: 2^-88 relative)
+    double p = tables::kInverse[11].hi;
+    for (int j = 10; j >= 3; --j)
+        p = ((j % 2 == 0) ? -tables::kInverse[j].hi : tables::kInverse[j].hi) + rh * p;
+    p = p * (rh * sq.hi);
+    const double small =
+        (red.e * tables::kLn2Lo41 + minusLogInvc.lo) + ((rl - rh * rl) - 0.5 * sq.lo + p);
+    return {u.hi, ((t.lo + s.lo) + u.lo) + small};
+}
+
+// log x to about 2^-100 relative, normalised.
+DoubleDouble logAccurate(const LogReduction& red) {
+    const DoubleDouble r = red.r;
+    // log1p(r) = r - r^2/2 + r^3/3 - ... for |r| < 2^-7.4. Terms from r^8 on
+    // are below 2^-52 relative to r and take plain doubles; the others carry
+    // double-double coefficients.
+    double tail = tables::kInverse[15].hi;
+    for (int j = 14; j >= 8; --j) {
+        tail = ((j % 2 == 0) ? -tables::kInverse[j].hi : tables::kInverse[j].hi) + r.hi * tail;
+    }
+    DoubleDouble poly = mul(r, tail);
+    for (int j = 7; j >= 1; --j) {
+        DoubleDouble c = tables::kInverse[j];
+        if (j % 2 == 0) c = {-c.hi, -c.lo};
+        poly = mul(r, addDominant(c, poly));
+    }
+    const DoubleDouble eLn2 = add(twoProd(red.e, tables::kLn2.hi), twoProd(red.e, tables::kLn2.lo));
+    return add(add(eLn2, red.entry->minusLogInvc), poly);
+}
+
+// Relative error bound of logFast, with a margin of 16.
+constexpr double kLogFastError = 0x1p-64;
+
+// exp z = 2^n 2^(j/128) exp(r), z = k ln2/128 + r, k = 128 n + j, |r| <=
+// ln2/256 (plus rounding). The reduction is exact to about 2^-100.
+struct ExpReduction {
+    int n;
+    int j;
+    DoubleDouble r;
+};
+
+ExpReduction reduceExp(DoubleDouble z) {
+    const double kd = std::floor(z.hi * tables::k128ByLn2 + 0.5);
+    const int k = static_cast<int>(kd);
+    const int j = k & 127;
+    const double t = z.hi - kd * tables::kLn2By128Part1;  // exact: k part1 is exact, t tiny
+    const DoubleDouble p2 = twoProd(kd, tables::kLn2By128Part2);
+    DoubleDouble r = twoSum(t, -p2.hi);
+    r = fastTwoSum(r.hi, r.lo + ((z.lo - p2.lo) - kd * tables::kLn2By128Part3));
+    return {(k - j) / 128, j, r};
+}
+
+// 2^(j/128) exp(r) to about 2^-69 relative, as hi + lo (lo not normalised).
+DoubleDouble expFast(const ExpReduction& red) {
+    const double rh = red.r.hi;
+    // exp(r) = 1 + rh + w, w = rl + rh^2/2 + ... + rh^7/7! (r^8/8! < 2^-83)
+    double w = tables::kInverseFactorial[7].hi;
+    for (int i = 6; i >= 2; --i) w = tables::kInverseFactorial[i].hi + rh * w;
+    w = (red.r.lo + rh * red.r.lo) + (rh * rh) * w;
+    const DoubleDouble& base = tables::kExp2[red.j];
+    const DoubleDouble a = twoProd(base.hi, rh);
+    const DoubleDouble s = fastTwoSum(base.hi, a.hi);
+    return {s.hi, s.lo + ((a.lo + base.hi * w) + (base.lo + base.lo * rh))};
+}
+
+// 2^(j/128) exp(r) to about 2^-100 relative, normalised.
+DoubleDouble expAccurate(const ExpReduction& red) {
+    const DoubleDouble r = red.r;
+    // expm1(r) = r + r^2/2! + ... ; from r^5 on the terms are below 2^-40
+    // relative to r and take plain doubles.
+    double tail = tables::kInverseFactorial[12].hi;
+    for (int i = 11; i >= 5; --i) tail = tables::kInverseFactorial[i].hi + r.hi * tail;
+    DoubleDouble poly = mul(r, tail);
+    for (int i = 4; i >= 1; --i) poly = mul(r, addDominant(tables::kInverseFactorial[i], poly));
+    const DoubleDouble base = tables::kExp2[red.j];
+    return add(base, mul(base, poly));
+}
+
+// Relative error bound of expFast for an exact argument, with a margin of 16.
+constexpr double kExpFastError = 0x1p-65;
+
+// exp(z), z known to within a relative error of zError; -746 < z.hi < 710.
+// The accurate path is taken with the accurate z, from recompute().
+template <typename Recompute>
+double expRounded(DoubleDouble z, double zError, Recompute recompute) {
+    ExpReduction red = reduceExp(z);
+    if (red.n > -1021 && red.n < 1022) {  // a normal result: scaling by 2^n is exact
+        const DoubleDouble v = expFast(red);
+        const double err = (kExpFastError + std::fabs(z.hi) * zError) * v.hi;
+        double out = 0;
+        if (roundsUniquely(v.hi, v.lo, err, out)) return out * powerOfTwo(red.n);
+    }
+    const DoubleDouble exact = recompute();
+    if (exact.hi > 710) return kInf;
+    if (exact.hi < -746) return 0.0;
+    red = reduceExp(exact);
+    const DoubleDouble v = expAccurate(red);
+    return scale(v.hi + v.lo, red.n);  // v is normalised: v.hi + v.lo == v.hi
+}
+
+// Integral y with |y| <= this goes through repeated squaring (exact enough and
+// faster than exp(y log x)).
+constexpr double kMaxSquaringExponent = 1024;
+
+bool isInteger(double y) {
+    return std::trunc(y) == y;
+}
+
+// y is an odd integer (every double of magnitude 2^53 or more is even).
+bool isOddInteger(double y) {
+    if (!isInteger(y) || std::fabs(y) >= 0x1p53) return false;
+    return (static_cast<std::int64_t>(y) & 1) != 0;
+}
+
+// |x|^y for finite non-zero x and integral y with |y| <= kMaxSquaringExponent.
+double powInteger(double ax, double y) {
+    int e = 0;
+    double m = mantissa(ax, e);
+    if (m >= 1.5) {  // m in [0.75, 1.5): m^1024 stays between 2^-425 and 2^599
+        m *= 0.5;
+        ++e;
+    }
+    int count = static_cast<int>(std::fabs(y));
+    DoubleDouble result{1.0, 0.0};
+    DoubleDouble base{m, 0.0};
+    while (count > 0) {
+        if (count & 1) result = mul(result, base);
+        count >>= 1;
+        if (count > 0) base = mul(base, base);
+    }
+    if (y < 0) result = div(DoubleDouble{1.0, 0.0}, result);
+    return scale(result.hi + result.lo, static_cast<int>(y) * e);
+}
+
+}  // namespace
+
+double exp(double x) {
+    if (std::isnan(x)) return x;
+    if (x > 710) return kInf;
+    if (x < -746) return 0.0;
+    const DoubleDouble z{x, 0.0};
+    return expRounded(z, 0.0, [z] { return z; });
+}
+
+double log(double x) {
+    if (std::isnan(x)) return x;
+    if (x < 0) return kNaN;
+    if (x == 0) return -kInf;
+    if (std::isinf(x)) return x;
+    const LogReduction red = reduceLog(x);
+    const DoubleDouble fast = logFast(red);
+    double out = 0;
+    if (roundsUniquely(fast.hi, fast.lo, kLogFastError * std::fabs(fast.hi), out)) return out;
+    const DoubleDouble l = logAccurate(red);
+    return l.hi + l.lo;
+}
+
+double pow(double x, double y) {
+    if (y == 0 || x == 1) return 1.0;
+    // The two commonest exponents: one IEEE operation is already exactly rounded.
+    if (y == 1) return x;
+    if (y == 2) return x * x;
+    if (std::isnan(x) || std::isnan(y)) return kNaN;
+    const bool yOdd = isOddInteger(y);
+    const double ax = std::fabs(x);
+    if (x == 0) {
+        if (y < 0) return (yOdd ? std::copysign(kInf, x) : kInf);
+        return yOdd ? x : 0.0;
+    }
+    if (std::isinf(y)) {
+        if (ax == 1) return 1.0;  // pow(-1, +-inf)
+        return ((ax > 1) == (y > 0)) ? kInf : 0.0;
+    }
+    if (std::isinf(x)) {
+        const double magnitude = (y > 0) ? kInf : 0.0;
+        return (x < 0 && yOdd) ? -magnitude : magnitude;
+    }
+    if (x < 0 && !isInteger(y)) return kNaN;
+    const double sign = (x < 0 && yOdd) ? -1.0 : 1.0;
+
+    if (isInteger(y) && std::fabs(y) <= kMaxSquaringExponent) return sign * powInteger(ax, y);
+
+    const LogReduction red = reduceLog(ax);
+    const DoubleDouble l = logFast(red);
+    // |log x| >= 2^-54 for x != 1, so beyond |y| = 2^64 the power is far
+    // outside the double range; deciding that here keeps the products below
+    // exact.
+    if (std::fabs(y) > 0x1p64) return ((l.hi > 0) == (y > 0)) ? sign * kInf : sign * 0.0;
+    DoubleDouble z = twoProd(y, l.hi);
+    z = fastTwoSum(z.hi, z.lo + y * l.lo);
+    if (z.hi > 711) return sign * kInf;
+    if (z.hi < -747) return sign * 0.0;
+    return sign * expRounded(z, kLogFastError, [&] {
+               const DoubleDouble la = logAccurate(red);
+               const DoubleDouble za = twoProd(y, la.hi);
+               return fastTwoSum(za.hi, za.lo + y * la.lo);
+           });
+}
+
+}  // namespace steamcalc::rounded
