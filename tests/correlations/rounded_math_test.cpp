@@ -357,6 +357,7 @@ TEST(RoundedMath, SpecialValuesAsTheCLibrary) {
         {Fn::Pow, -inf, 0.5},
         {Fn::Pow, -1, odd},
         {Fn::Pow, -1, 1e300},
+        {Fn::Pow, -1, -1e300},
         {Fn::Pow, -1.5, 1e300},
         {Fn::Pow, -0.5, 1e300},
         {Fn::Pow, -0x1.0000000000001p0, odd},
