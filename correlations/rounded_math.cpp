@@ -261,6 +261,32 @@ DoubleDouble expAccurate(const ExpReduction& red) {
     return add(base, mul(base, poly));
 }
 
+// The double nearest to h + l + c, where h and l come from twoSum (h is h + l
+// rounded) and c is a small remainder that a double-double cannot hold: a tie
+// in h + l is broken by the sign of what lies beyond it.
+double roundWithRemainder(double h, double l, double c) {
+    const DoubleDouble w = twoSum(l, c);
+    if (w.hi != 0 && w.lo != 0) {
+        const double neighbour = std::nextafter(h, w.hi > 0 ? kInf : -kInf);
+        if (w.hi == (neighbour - h) * 0.5) return ((w.lo > 0) == (w.hi > 0)) ? neighbour : h;
+    }
+    return h + w.hi;
+}
+
+// Below this magnitude of the argument exp(z) = 1 + z + z^2/2 + ... lies so
+// close to a midpoint between doubles (exp(2^-53) is 1 + 2^-53 + 2^-107 + ...)
+// that double-double precision cannot round it; the series is summed
+// directly and the tie broken by its tail. Above it the tail is at least
+// 2^-81 relative, well within reach.
+constexpr double kTinyArgument = 0x1p-40;
+
+// exp(z) for |z.hi| < kTinyArgument, z known to about 2^-140.
+double expTiny(DoubleDouble z) {
+    const DoubleDouble s = twoSum(1.0, z.hi);
+    const double c = z.lo + (z.hi * z.hi) * (0.5 + z.hi * tables::kInverseFactorial[3].hi);
+    return roundWithRemainder(s.hi, s.lo, c);
+}
+
 // Relative error bound of expFast for an exact argument, with a margin of 16.
 constexpr double kExpFastError = 0x1p-65;
 
@@ -317,6 +343,33 @@ double powInteger(double ax, double y) {
     return scale(result.hi + result.lo, static_cast<int>(y) * e);
 }
 
+// x^y for y = Y / 2^k with 1 <= k <= 5 and odd 1 <= Y <= 34, when x is an
+// exact 2^k-th power s^(2^k): then x^y = s^Y may be exactly a midpoint between
+// two doubles, which only an exact evaluation rounds correctly (to even). No
+// other non-integral power of a double can be a midpoint: s = x^(1/2^k) would
+// have to be an integer power d^(2^k) of an odd d >= 3 with d^Y < 2^54.
+bool exactRootPower(double ax, double y, double& out) {
+    if (!(y > 0 && y <= 17) || !(ax >= 0x1p-900 && ax <= 0x1p900)) return false;
+    double t = y;
+    int k = 0;
+    while (!isInteger(t) && k < 5) {
+        t *= 2;
+        ++k;
+    }
+    if (k == 0 || !isInteger(t) || t > 34) return false;
+    double s = ax;
+    for (int i = 0; i < k; ++i) s = std::sqrt(s);  // exact when the root is a double
+    double back = s;
+    for (int i = 0; i < k; ++i) {
+        const DoubleDouble sq = twoProd(back, back);
+        if (sq.lo != 0) return false;
+        back = sq.hi;
+    }
+    if (back != ax) return false;
+    out = powInteger(s, t);
+    return true;
+}
+
 }  // namespace
 
 double exp(double x) {
@@ -324,6 +377,7 @@ double exp(double x) {
     if (x > 710) return kInf;
     if (x < -746) return 0.0;
     const DoubleDouble z{x, 0.0};
+    if (std::fabs(x) < kTinyArgument) return expTiny(z);
     return expRounded(z, 0.0, [z] { return z; });
 }
 
@@ -333,6 +387,15 @@ double log(double x) {
     if (x == 0) return -kInf;
     if (std::isinf(x)) return x;
     const LogReduction red = reduceLog(x);
+    if (red.e == 0 && red.entry->invc == 1.0 && std::fabs(red.r.hi) < kTinyArgument) {
+        // x = 1 + r exactly (the grid point is 1): log1p(r) = r - r^2/2 + r^3/3 - r^4/4,
+        // near a midpoint in the same way as exp of a tiny argument.
+        const double r = red.r.hi;
+        const DoubleDouble sq = twoProd(r, r);
+        const DoubleDouble s = twoSum(r, -0.5 * sq.hi);
+        const double c = -0.5 * sq.lo + (r * sq.hi) * (tables::kInverse[3].hi - 0.25 * r);
+        return roundWithRemainder(s.hi, s.lo, c);
+    }
     const DoubleDouble fast = logFast(red);
     double out = 0;
     if (roundsUniquely(fast.hi, fast.lo, kLogFastError * std::fabs(fast.hi), out)) return out;
@@ -364,6 +427,10 @@ double pow(double x, double y) {
     const double sign = (x < 0 && yOdd) ? -1.0 : 1.0;
 
     if (isInteger(y) && std::fabs(y) <= kMaxSquaringExponent) return sign * powInteger(ax, y);
+    if (ax == 1) return sign;           // -1 to a large even power
+    if (y == 0.5) return std::sqrt(x);  // exactly rounded by IEEE; x > 0 here
+    double exact = 0;
+    if (exactRootPower(ax, y, exact)) return exact;
 
     const LogReduction red = reduceLog(ax);
     const DoubleDouble l = logFast(red);
@@ -375,11 +442,16 @@ double pow(double x, double y) {
     z = fastTwoSum(z.hi, z.lo + y * l.lo);
     if (z.hi > 711) return sign * kInf;
     if (z.hi < -747) return sign * 0.0;
-    return sign * expRounded(z, kLogFastError, [&] {
-               const DoubleDouble la = logAccurate(red);
-               const DoubleDouble za = twoProd(y, la.hi);
-               return fastTwoSum(za.hi, za.lo + y * la.lo);
-           });
+    const auto accurateZ = [&] {
+        const DoubleDouble la = logAccurate(red);
+        const DoubleDouble za = twoProd(y, la.hi);
+        return fastTwoSum(za.hi, za.lo + y * la.lo);
+    };
+    if (std::fabs(z.hi) < 2 * kTinyArgument) {
+        const DoubleDouble za = accurateZ();
+        if (std::fabs(za.hi) < kTinyArgument) return sign * expTiny(za);
+    }
+    return sign * expRounded(z, kLogFastError, accurateZ);
 }
 
 }  // namespace steamcalc::rounded

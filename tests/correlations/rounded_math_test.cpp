@@ -3,6 +3,7 @@
 // subnormal range, which may be one unit off (they are rounded twice).
 #include <gtest/gtest.h>
 #include <mpfr.h>
+#include <algorithm>
 
 #include <bit>
 #include <cfloat>
@@ -266,6 +267,26 @@ const Group kGroups[] = {
          const double z = std::ldexp(d.shortMantissa((54 + n - 1) / n), d.integer(-20, 20));
          if (d.coin()) return Args{d.coin() ? z : -z, static_cast<double>(n)};
          return Args{z * z, n / 2.0};
+     }},
+    // x = s^(2^k) with y = Y/2^k: x^y = s^Y, exactly a double or a midpoint
+    // when s has few bits (3^32 to the power 34/32 is 3^34, 54 bits).
+    {"PowExactRoots", Fn::Pow, 20000,
+     [](Draw& d) {
+         const int k = d.integer(1, 5);
+         const int y = 2 * d.integer(0, 16) + 1;
+         const int bits = std::max(1, std::min(54 / y, 53 >> k));
+         double x = std::ldexp(d.shortMantissa(bits), d.integer(-8, 8));
+         for (int i = 0; i < k; ++i) x *= x;  // exact: few bits
+         return Args{x, std::ldexp(static_cast<double>(y), -k)};
+     }},
+    // Bases a few units from 1 and short dyadic exponents: (1 + 2^-52)^0.5 is
+    // 1 + 2^-53 - 2^-107 + ..., 2^-107 below a midpoint.
+    {"PowNearOneShortExponent", Fn::Pow, 20000,
+     [](Draw& d) {
+         const double h =
+             std::ldexp(static_cast<double>(d.integer(1, 1000)), -52 - d.integer(0, 1));
+         const double y = std::ldexp(static_cast<double>(d.integer(1, 40)), -d.integer(1, 6));
+         return Args{d.coin() ? 1 + h : 1 - h, d.coin() ? y : -y};
      }},
     // y·log(x) must be accurate far beyond a double when y is large and x
     // near 1; results across the whole range.
