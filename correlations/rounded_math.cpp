@@ -72,6 +72,14 @@ DoubleDouble mul(DoubleDouble a, DoubleDouble b) {
     return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
+// a * a, as mul(a, a) with one split fewer.
+DoubleDouble square(DoubleDouble a) {
+    const double p = a.hi * a.hi;
+    const DoubleDouble s = split(a.hi);
+    const double e = ((s.hi * s.hi - p) + 2.0 * (s.hi * s.lo)) + s.lo * s.lo;
+    return fastTwoSum(p, e + 2.0 * (a.hi * a.lo));
+}
+
 DoubleDouble mul(DoubleDouble a, double b) {
     const DoubleDouble p = twoProd(a.hi, b);
     return fastTwoSum(p.hi, p.lo + a.lo * b);
@@ -332,12 +340,18 @@ double powInteger(double ax, double y) {
         ++e;
     }
     int count = static_cast<int>(std::fabs(y));
-    DoubleDouble result{1.0, 0.0};
-    DoubleDouble base{m, 0.0};
+    // Binary powering; the first factor is taken as it is, not multiplied by 1.
+    DoubleDouble base = twoProd(m, m);
+    DoubleDouble result{m, 0.0};
+    bool started = (count & 1) != 0;
+    count >>= 1;
     while (count > 0) {
-        if (count & 1) result = mul(result, base);
+        if (count & 1) {
+            result = started ? mul(result, base) : base;
+            started = true;
+        }
         count >>= 1;
-        if (count > 0) base = mul(base, base);
+        if (count > 0) base = square(base);
     }
     if (y < 0) result = div(DoubleDouble{1.0, 0.0}, result);
     return scale(result.hi + result.lo, static_cast<int>(y) * e);
