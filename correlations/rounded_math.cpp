@@ -192,10 +192,17 @@ DoubleDouble logFast(const LogReduction& red) {
     const DoubleDouble sq = twoProd(rh, rh);
     const DoubleDouble u = twoSum(s.hi, -0.5 * sq.hi);
     // log1p(r) - r + r^2/2 = r^3/3 - r^4/4 + ... (to r^11: 2^-88 relative)
-    double p = tables::kInverse[11].hi;
-    for (int j = 10; j >= 3; --j)
-        p = ((j % 2 == 0) ? -tables::kInverse[j].hi : tables::kInverse[j].hi) + rh * p;
-    p = p * (rh * sq.hi);
+    // Estrin's scheme: pairs of terms in parallel instead of one long chain
+    // of dependent multiply-adds.
+    using tables::kInverse;
+    const double r2 = sq.hi;
+    const double r4 = r2 * r2;
+    const double p34 = kInverse[3].hi - kInverse[4].hi * rh;
+    const double p56 = kInverse[5].hi - kInverse[6].hi * rh;
+    const double p78 = kInverse[7].hi - kInverse[8].hi * rh;
+    const double p910 = kInverse[9].hi - kInverse[10].hi * rh;
+    double p = (p34 + r2 * p56) + r4 * ((p78 + r2 * p910) + r4 * kInverse[11].hi);
+    p = p * (rh * r2);
     const double small =
         (red.e * tables::kLn2Lo41 + minusLogInvc.lo) + ((rl - rh * rl) - 0.5 * sq.lo + p);
     return {u.hi, ((t.lo + s.lo) + u.lo) + small};
@@ -233,7 +240,10 @@ struct ExpReduction {
 };
 
 ExpReduction reduceExp(DoubleDouble z) {
-    const double kd = std::floor(z.hi * tables::k128ByLn2 + 0.5);
+    // The nearest integer to z 128/ln2 (|z| < 746: well inside int; halves
+    // away from zero, which is as good as any rule here).
+    const double scaled = z.hi * tables::k128ByLn2;
+    const double kd = static_cast<double>(static_cast<int>(scaled + (scaled < 0 ? -0.5 : 0.5)));
     const int k = static_cast<int>(kd);
     const int j = k & 127;
     const double t = z.hi - kd * tables::kLn2By128Part1;  // exact: k part1 is exact, t tiny
@@ -247,9 +257,12 @@ ExpReduction reduceExp(DoubleDouble z) {
 DoubleDouble expFast(const ExpReduction& red) {
     const double rh = red.r.hi;
     // exp(r) = 1 + rh + w, w = rl + rh^2/2 + ... + rh^7/7! (r^8/8! < 2^-83)
-    double w = tables::kInverseFactorial[7].hi;
-    for (int i = 6; i >= 2; --i) w = tables::kInverseFactorial[i].hi + rh * w;
-    w = (red.r.lo + rh * red.r.lo) + (rh * rh) * w;
+    using tables::kInverseFactorial;
+    const double r2 = rh * rh;
+    const double p23 = kInverseFactorial[2].hi + kInverseFactorial[3].hi * rh;
+    const double p45 = kInverseFactorial[4].hi + kInverseFactorial[5].hi * rh;
+    const double p67 = kInverseFactorial[6].hi + kInverseFactorial[7].hi * rh;
+    const double w = (red.r.lo + rh * red.r.lo) + r2 * ((p23 + r2 * p45) + (r2 * r2) * p67);
     const DoubleDouble& base = tables::kExp2[red.j];
     const DoubleDouble a = twoProd(base.hi, rh);
     const DoubleDouble s = fastTwoSum(base.hi, a.hi);
@@ -321,8 +334,12 @@ double expRounded(DoubleDouble z, double zError, Recompute recompute) {
 // faster than exp(y log x)).
 constexpr double kMaxSquaringExponent = 1024;
 
+// Without SSE4.1 (the x86-64 baseline) std::trunc and std::floor are library
+// calls; converting through a 64-bit integer is exact for |y| < 2^52 and
+// inline. Every double of magnitude 2^52 or more is an integer.
 bool isInteger(double y) {
-    return std::trunc(y) == y;
+    if (!(std::fabs(y) < 0x1p52)) return !std::isnan(y) && !std::isinf(y);
+    return static_cast<double>(static_cast<std::int64_t>(y)) == y;
 }
 
 // y is an odd integer (every double of magnitude 2^53 or more is even).
@@ -333,27 +350,35 @@ bool isOddInteger(double y) {
 
 // |x|^y for finite non-zero x and integral y with |y| <= kMaxSquaringExponent.
 double powInteger(double ax, double y) {
+    const int count = static_cast<int>(std::fabs(y));
+    // Moderate bases and exponents (the correlations' own) keep every product
+    // between 2^-800 and 2^800: the splits stay exact and the result is a
+    // normal double, rounded once. Others are taken apart first, as m 2^e
+    // with m in [0.75, 1.5) (m^1024 stays between 2^-425 and 2^599), and
+    // scaled back at the end.
+    const bool direct = ax >= 0x1p-20 && ax <= 0x1p20 && count <= 40;
     int e = 0;
-    double m = mantissa(ax, e);
-    if (m >= 1.5) {  // m in [0.75, 1.5): m^1024 stays between 2^-425 and 2^599
-        m *= 0.5;
-        ++e;
+    double m = ax;
+    if (!direct) {
+        m = mantissa(ax, e);
+        if (m >= 1.5) {
+            m *= 0.5;
+            ++e;
+        }
     }
-    int count = static_cast<int>(std::fabs(y));
     // Binary powering; the first factor is taken as it is, not multiplied by 1.
     DoubleDouble base = twoProd(m, m);
     DoubleDouble result{m, 0.0};
     bool started = (count & 1) != 0;
-    count >>= 1;
-    while (count > 0) {
-        if (count & 1) {
+    for (int rest = count >> 1; rest > 0; rest >>= 1) {
+        if (rest & 1) {
             result = started ? mul(result, base) : base;
             started = true;
         }
-        count >>= 1;
-        if (count > 0) base = square(base);
+        if (rest > 1) base = square(base);
     }
     if (y < 0) result = div(DoubleDouble{1.0, 0.0}, result);
+    if (direct) return result.hi + result.lo;  // normalised: hi + lo is hi, the rounded value
     return scale(result.hi + result.lo, static_cast<int>(y) * e);
 }
 
