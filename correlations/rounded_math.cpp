@@ -388,7 +388,7 @@ double powInteger(double ax, double y) {
 // other non-integral power of a double can be a midpoint: s = x^(1/2^k) would
 // have to be an integer power d^(2^k) of an odd d >= 3 with d^Y < 2^54.
 bool exactRootPower(double ax, double y, double& out) {
-    if (!(y > 0 && y <= 17) || !(ax >= 0x1p-900 && ax <= 0x1p900)) return false;
+    if (!(y > 0 && y <= 17)) return false;
     double t = y;
     int k = 0;
     while (!isInteger(t) && k < 5) {
@@ -396,7 +396,15 @@ bool exactRootPower(double ax, double y, double& out) {
         ++k;
     }
     if (k == 0 || !isInteger(t) || t > 34) return false;
-    double s = ax;
+    // Scale x near 1 by 2^(j 2^k), which keeps it a 2^k-th power or not, so
+    // that the squarings below neither overflow nor underflow (both
+    // multiplications are exact: the scaled value is normal).
+    int e = 0;
+    mantissa(ax, e);
+    const int j = -e / (1 << k);
+    const int shift = j * (1 << k);
+    const double xs = (ax * powerOfTwo(shift / 2)) * powerOfTwo(shift - shift / 2);
+    double s = xs;
     for (int i = 0; i < k; ++i) s = std::sqrt(s);  // exact when the root is a double
     double back = s;
     for (int i = 0; i < k; ++i) {
@@ -404,8 +412,9 @@ bool exactRootPower(double ax, double y, double& out) {
         if (sq.lo != 0) return false;
         back = sq.hi;
     }
-    if (back != ax) return false;
-    out = powInteger(s, t);
+    if (back != xs) return false;
+    // x^y = xs^y 2^(-j t)
+    out = scale(powInteger(s, t), -j * static_cast<int>(t));
     return true;
 }
 

@@ -275,7 +275,8 @@ const Group kGroups[] = {
          const int k = d.integer(1, 5);
          const int y = 2 * d.integer(0, 16) + 1;
          const int bits = std::max(1, std::min(54 / y, 53 >> k));
-         double x = std::ldexp(d.shortMantissa(bits), d.integer(-8, 8));
+         // Roots from 2^-30 to 2^30: x itself from 2^-960 to 2^960.
+         double x = std::ldexp(d.shortMantissa(bits), d.integer(-30, 30));
          for (int i = 0; i < k; ++i) x *= x;  // exact: few bits
          return Args{x, std::ldexp(static_cast<double>(y), -k)};
      }},
@@ -460,6 +461,13 @@ TEST(RoundedMath, ExactIdentities) {
         expect(p, 0.5, std::sqrt(p));
     }
     for (int k = -1074; k <= 1023; ++k) expect(2, k, std::ldexp(1.0, k));
+    // (9^16 2^(16 m))^(17/16) = 9^17 2^(17 m), and 9^17 = 16677181699666569 has
+    // 54 bits: exactly halfway, to even 8338590849833284 2^(17 m + 1), also
+    // far from 1 where the roots must be taken of a scaled base.
+    for (const int m : {-60, 0, 55}) {
+        expect(std::ldexp(1853020188851841.0, 16 * m), 17.0 / 16,
+               std::ldexp(8338590849833284.0, 17 * m + 1));
+    }
     double ten = 1;  // 10^k is a double up to k = 22
     for (int k = 0; k <= 22; ++k, ten *= 10) expect(10, k, ten);
     EXPECT_EQ(mismatches, 0) << "the first:\n" << report;
