@@ -170,6 +170,7 @@ class Draw {
     }
     // A number in [1, 2) with only `n` significant bits.
     double shortMantissa(int n) {
+        if (n <= 1) return 1.0;  // no random bits below the leading one
         const std::uint64_t m = (std::uint64_t{1} << (n - 1)) | (rng_() >> (65 - n));
         return std::ldexp(static_cast<double>(m), 1 - n);
     }
