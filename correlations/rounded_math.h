@@ -8,11 +8,14 @@
 // multiply-add (glibc picks another variant of each function at run time).
 // The correlations chain many of these calls, so the 15th digit of a result
 // could differ between two machines, or between the desktop program and the
-// WebAssembly page. These functions evaluate each result in double-double
-// arithmetic (about 100 bits) and round it once: the result is the exactly
-// rounded value, the same on every IEEE-754 machine and compiler, provided
-// the code is compiled without contracting a*b+c into a fused multiply-add
-// (-ffp-contract=off, as the whole project is).
+// WebAssembly page. These functions evaluate each result to about 68 bits,
+// and to about 100 bits in double-double arithmetic when the first result
+// lies too near a midpoint between two doubles, and round it once: the result
+// is the exactly rounded value (unless it lies within about 2^-100 of a
+// midpoint without being one; exact midpoints and the near-ties of tiny
+// arguments are resolved exactly). It is the same on every IEEE-754 machine
+// and compiler, provided the code is compiled without contracting a*b+c into
+// a fused multiply-add (-ffp-contract=off, as the whole project is).
 //
 // Special values follow the C standard's pow, exp and log (NaN, infinities,
 // zeros, negative bases with integer exponents, overflow to infinity and
