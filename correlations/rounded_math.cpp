@@ -144,7 +144,7 @@ double scale(double v, int n) {
 // that error rounds to the same double; only when the result lies too close to
 // the midpoint between two doubles (about one call in a thousand) is it
 // evaluated again to about 2^-100. Either way the returned value is the double
-// nearest the exact result.
+// nearest the exact result (but for the caveat in the header).
 
 // The same double for every value in [hi + lo - err, hi + lo + err], or
 // nothing when the interval straddles a rounding boundary.
