@@ -199,6 +199,11 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
         return;
     }
     const CalcOutcome& outcome = row.run.outcome;
+    if (outcome.kind == CalcOutcome::Kind::NoValue) {
+        // An empty cell of a field the combination uses: nothing to calculate with.
+        row.outcome = "refused: " + std::string(fieldName(*outcome.field)) + ": no value";
+        return;
+    }
     if (outcome.kind == CalcOutcome::Kind::TextNotAccepted) {
         // "refused: T: <the box>": which value kept the row from being calculated.
         row.outcome = "refused: " + std::string(fieldName(*outcome.field));

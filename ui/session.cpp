@@ -187,8 +187,26 @@ SessionResult Session::run(const SessionRequest& request) {
         result.inputBoxes.insert(result.inputBoxes.end(), shown.begin(), shown.end());
     }
     result.valuesAtCalculate = model_.values();
-    if (notAccepted) {
+    // A field of the combination that holds no value anybody gave it (left
+    // out of the request, and not typed into by an earlier run): pressing
+    // "Расчёт" would calculate with 0 or with what an earlier calculation
+    // left. That comes before a text that was not taken: the request itself
+    // is incomplete.
+    std::optional<InputField> notGiven;
+    for (InputField f : kFields) {
+        if (model_.input(f).enabled && model_.input(f).entry == FieldEntry::NotGiven) {
+            notGiven = f;
+            break;
+        }
+    }
+    if (notGiven) {
+        result.outcome = CalcOutcome::noValue(*notGiven, std::nullopt);
+    } else if (notAccepted) {
         result.outcome = *notAccepted;
+    } else if (const std::optional<InputField> kept = model_.fieldWithoutValue()) {
+        // A field left out of this request still holds a text an earlier run
+        // typed and the field did not take.
+        result.outcome = CalcOutcome::textNotAccepted(*kept, std::nullopt);
     } else {
         model_.clickCalculate();
         result.calculated = true;

@@ -169,12 +169,14 @@ void expectSameAsSingleForm(NumberLocale locale) {
         }
         const RunResult single = runSingle(request);
         ok += single.hasResults();
-        // A field that did not take its text is named before its box.
-        const std::string refusal =
-            single.outcome.kind == CalcOutcome::Kind::TextNotAccepted
-                ? "refused: " + std::string(fieldName(*single.outcome.field)) + ": " +
-                      lastStopText(single)
-                : lastStopText(single);
+        // A field that did not take its text is named before its box; a field
+        // left out has no value to calculate with.
+        std::string refusal = lastStopText(single);
+        if (single.outcome.kind == CalcOutcome::Kind::TextNotAccepted) {
+            refusal = "refused: " + std::string(fieldName(*single.outcome.field)) + ": " + refusal;
+        } else if (single.outcome.kind == CalcOutcome::Kind::NoValue) {
+            refusal = "refused: " + std::string(fieldName(*single.outcome.field)) + ": no value";
+        }
         const std::string outcome = single.hasResults() ? "ok" : refusal;
 
         const std::vector<std::string>& row = rows[i];
@@ -335,8 +337,8 @@ TEST(Batch, ParallelChunksKeepTheInputOrder) {
 }
 
 // A row whose text a field does not take (no number, or too large for the
-// field) is not calculated: no results, and the outcome names the field. A
-// range warning is no failure.
+// field), or that leaves a field of the combination empty, is not calculated:
+// no results, and the outcome names the field. A range warning is no failure.
 TEST(Batch, ARowWithATextAFieldDoesNotTakeIsNotCalculated) {
     struct Case {
         const char* row;
@@ -350,6 +352,14 @@ TEST(Batch, ARowWithATextAFieldDoesNotTakeIsNotCalculated) {
         {"saturated,PX,1,,,1e39", "refused: X"},
         {"superheated,Ph,-1e39,,2800,", "refused: P"},
         {"saturated,TX,,1e400,,0.5", "refused: T"},
+        // An empty cell of a field the combination uses: no value to calculate
+        // with (the window would use 0 there), and no box about it.
+        {"water,PT,1,,,", "refused: T: no value"},
+        {"saturated,PX,1,,,", "refused: X: no value"},
+        {"saturated,TX,,100,,", "refused: X: no value"},
+        {"superheated,PT,1,,,", "refused: T: no value"},
+        {"water,Th,,,,", "refused: T: no value"},
+        {"saturated,Ph,abc,,,", "refused: h: no value"},
         {"superheated,PT,35,600,,", "ok"},
     };
     std::string input = "medium,given,P,T,h,X\n";
@@ -369,7 +379,9 @@ TEST(Batch, ARowWithATextAFieldDoesNotTakeIsNotCalculated) {
         } else {
             for (std::size_t c = 7; c < 20; ++c) EXPECT_EQ(row[c], "") << c;
         }
-        if (!ok) {
+        if (outcome.find("no value") != std::string::npos) {
+            EXPECT_EQ(outcome, cases[i].outcome);
+        } else if (!ok) {
             // The outcome ends with the box that was shown about the field, if any.
             const std::size_t last = messages.rfind(" | ");
             const std::string box =

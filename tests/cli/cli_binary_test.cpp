@@ -170,6 +170,29 @@ TEST(CliBinaryTest, ArgumentsLocalesAndOutputs) {
          "^steamcalc-cli: --T needs a value\n$"},
         {"missing locale", pt({"--P", "1", "--T", "200", "--locale"}), 2, "",
          "--locale needs a value"},
+        // A field the combination uses, left out: named in a usage error
+        // (before a text that a field does not take), nothing calculated.
+        {"T left out of water P,T",
+         {"--medium", "water", "--given", "PT", "--P", "1"},
+         2,
+         "",
+         "^steamcalc-cli: --T is required by the combination PT\n$"},
+        {"X left out of P,X",
+         {"--medium", "saturated", "--given", "PX", "--P", "1"},
+         2,
+         "",
+         "^steamcalc-cli: --X is required by the combination PX\n$"},
+        {"X left out of T,X",
+         {"--medium", "saturated", "--given", "TX", "--T", "100"},
+         2,
+         "",
+         "^steamcalc-cli: --X is required by the combination TX\n$"},
+        {"T left out of superheated P,T", pt({"--P", "1"}), 2, "",
+         "^steamcalc-cli: --T is required by the combination PT\n$"},
+        {"nothing given", pt({}), 2, "",
+         "^steamcalc-cli: --P is required by the combination PT\n$"},
+        {"left out beside letters", pt({"--P", "abc"}), 2, "",
+         "^steamcalc-cli: --T is required by the combination PT\n$"},
         // Echoed values: escaped, and cut to a readable length.
         {"escape sequence",
          {"--batch", "/dev/null", "--format", "\x1b]0;x\x07"},
@@ -281,7 +304,7 @@ TEST(CliBinaryTest, ArgumentsLocalesAndOutputs) {
         {"help lists the statuses and fields",
          {"--help"},
          0,
-         "PX --P --X[\\s\\S]*does not use is a usage error[\\s\\S]*3 the output could not be "
+         "PX --P --X[\\s\\S]*must be given, and only those[\\s\\S]*3 the output could not be "
          "written, "
          "4 internal error",
          ""},
