@@ -58,6 +58,11 @@ ChartMark chartMark(const Form1Model& model, const HsChartScale& scale) {
     } else {
         mark.description = "Отмечена линия насыщения: " + parts.substr(2);
     }
+    mark.stale = model.resultsStale();
+    if (mark.stale) {
+        mark.description =
+            std::string(Form1Model::staleResultDescription()) + ". " + mark.description;
+    }
     return mark;
 }
 

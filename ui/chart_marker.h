@@ -28,8 +28,13 @@ struct ChartMark {
     std::optional<MarkPoint> vapourEnd;
     // What is marked, in words, for the picture's tooltip and screen readers:
     // "Отмечено состояние: P = 1 МПа, T = 200 °C, h = 2827.9 кДж/кг,
-    // s = 6.694 кДж/(кг*К)", the numbers as shown.
+    // s = 6.694 кДж/(кг*К)", the numbers as shown; after a sentence saying so
+    // when the mark is stale.
     std::string description;
+    // The results belong to inputs that have changed since (see
+    // Form1Model::resultsStale): the view draws the mark as the previous
+    // calculation's.
+    bool stale = false;
 
     bool empty() const { return !state && !liquidEnd; }
 };

@@ -152,6 +152,10 @@ class Form1Model : private WindowPort {
     // taken, never given, or typed and not converted yet.
     std::optional<InputField> fieldWithoutValue() const;
 
+    // The field the last action asks the view to put the focus in, once its
+    // boxes are closed (Form1Snapshot::focus).
+    std::optional<InputField> focusRequest() const { return focusRequest_; }
+
     // The results in the output fields were calculated from other inputs
     // than those on show: another medium or combination is selected, or a
     // field's text has changed since. False while no results are shown.
