@@ -275,11 +275,16 @@ void Form1Model::clickCalculate() {
 }
 
 std::optional<InputField> Form1Model::fieldWithoutValue() const {
+    // A field that nobody gave a value comes first: the inputs are not
+    // complete; then one whose text was not taken.
+    std::optional<InputField> notTaken;
     for (InputField f : kFields) {
         const InputState& in = inputs_[idx(f)];
-        if (in.enabled && in.entry != FieldEntry::Taken) return f;
+        if (!in.enabled || in.entry == FieldEntry::Taken) continue;
+        if (in.entry == FieldEntry::NotGiven) return f;
+        if (!notTaken) notTaken = f;
     }
-    return std::nullopt;
+    return notTaken;
 }
 
 bool Form1Model::resultsStale() const {

@@ -125,9 +125,10 @@ class Form1Model : private WindowPort {
     // A click on "Расчёт". A field edited and not yet left is converted
     // first, as leaving it for the button would. While a field of the
     // combination holds no value of its own text (it did not take its text,
-    // or nothing was ever given to it), nothing is calculated: the field's
-    // box is shown again and the focus is sent there (Form1Snapshot::focus),
-    // so that no result is calculated from a value other than the one shown.
+    // or nothing was ever given to it), nothing is calculated: the box of
+    // fieldWithoutValue() is shown again and the focus is sent there
+    // (Form1Snapshot::focus), so that no result is calculated from a value
+    // other than the one shown.
     void clickCalculate();
     // Help > About.
     void showAbout();
@@ -147,9 +148,11 @@ class Form1Model : private WindowPort {
     // What the last click on "Расчёт" came to.
     const CalcOutcome& lastOutcome() const { return outcome_; }
 
-    // The first field of the selected combination (in the order P, T, h, X)
-    // whose text has not given the value a calculation would use: not
-    // taken, never given, or typed and not converted yet.
+    // The field of the selected combination that keeps "Расчёт" from
+    // calculating: the first (in the order P, T, h, X) that nobody gave a
+    // value, else the first whose text has not given its value (not taken,
+    // or typed and not converted yet). The window, the page and the scripted
+    // session all name this one.
     std::optional<InputField> fieldWithoutValue() const;
 
     // The field the last action asks the view to put the focus in, once its

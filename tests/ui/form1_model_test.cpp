@@ -785,6 +785,14 @@ TEST(Form1ModelCalculate, NothingIsCalculatedFromAValueOtherThanTheTextShown) {
          F::TxtPin,
          K::TextNotAccepted,
          1},
+        // A field nobody gave a value comes before one that did not take its text.
+        {"a field never given after one not taken",
+         '.',
+         {},
+         {click(Option::OptVs3), click(Option::OptTh), enter(F::TxtTin, "663,5")},
+         F::TxtHin,
+         K::NoValue,
+         1},
         // Typed and not left: converted by the click, its box shown once.
         {"letters still being typed",
          '.',
