@@ -4,6 +4,8 @@
 #include <array>
 #include <iterator>
 
+#include "ui/names.h"
+
 namespace steamcalc::layout {
 
 namespace {
@@ -245,17 +247,7 @@ constexpr Quantity kQuantities[] = {
 };
 static_assert(std::size(kQuantities) == kOutputFieldCount);
 
-// The control names of the model's options and fields, in the order of their enums.
-constexpr const char* kOptionNames[kOptionCount] = {
-    "OptVs1", "OptVs2", "OptVs3", "OptPT", "OptPh", "OptTh", "OptP", "OptT", "OptPX", "OptTX",
-};
-constexpr const char* kInputNames[kInputFieldCount] = {"TxtPin", "TxtTin", "TxtHin", "TxtXin"};
-constexpr const char* kOutputNames[kOutputFieldCount] = {
-    "TxtH1out", "TxtH2out", "TxtS1out", "TxtS2out", "TxtV1out", "TxtV2out", "TxtRout",
-    "TxtXout",  "TxtPout",  "TxtTout",  "TxtHout",  "TxtVout",  "TxtSout",
-};
-
-const Control& named(const char* name) {
+const Control& named(std::string_view name) {
     const Control* c = control(name);
     return *c;  // every name above is in kControls: the layout tests look them all up
 }
@@ -287,15 +279,15 @@ const Control* control(std::string_view name) {
 }
 
 const Control& optionControl(Option option) {
-    return named(kOptionNames[static_cast<int>(option)]);
+    return named(controlName(option));
 }
 
 const Control& inputControl(InputField field) {
-    return named(kInputNames[static_cast<int>(field)]);
+    return named(controlName(field));
 }
 
 const Control& outputControl(OutputField field) {
-    return named(kOutputNames[static_cast<int>(field)]);
+    return named(controlName(field));
 }
 
 const Control* labelFor(std::string_view fieldName) {

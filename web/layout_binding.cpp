@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ui/comparison_rows.h"
 #include "ui/form1_layout.h"
 #include "ui/hs_chart.h"
 
@@ -241,8 +242,35 @@ val chart() {
     return v;
 }
 
+// The comparison window's names and texts: {name, title, stateName, noteName,
+// gridName, gridAccessibleName, closeName, closeCaption, closeAccessibleName,
+// columns: [{caption, numeric}]}.
+val comparisonWindowLayout() {
+    const ComparisonWindowTexts& t = comparisonWindow();
+    val v = val::object();
+    v.set("name", std::string(t.name));
+    v.set("title", std::string(t.title));
+    v.set("stateName", std::string(t.stateName));
+    v.set("noteName", std::string(t.noteName));
+    v.set("gridName", std::string(t.gridName));
+    v.set("gridAccessibleName", std::string(t.gridAccessibleName));
+    v.set("closeName", std::string(t.closeName));
+    v.set("closeCaption", std::string(t.closeCaption));
+    v.set("closeAccessibleName", std::string(t.closeAccessibleName));
+    val columns = val::array();
+    for (const ComparisonColumn& c : t.columns) {
+        val cv = val::object();
+        cv.set("caption", std::string(c.caption));
+        cv.set("numeric", c.numeric);
+        columns.call<void>("push", cv);
+    }
+    v.set("columns", columns);
+    return v;
+}
+
 EMSCRIPTEN_BINDINGS(steamcalc_layout) {
     emscripten::function("windowLayout", &windowLayout);
+    emscripten::function("comparisonWindowLayout", &comparisonWindowLayout);
     emscripten::function("chart", &chart);
 }
 

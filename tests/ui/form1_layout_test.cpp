@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/form1_layout.h"
+#include "ui/names.h"
 
 namespace steamcalc {
 namespace {
@@ -66,6 +67,8 @@ TEST(Form1Layout, ModelOptionsAndFieldsResolveToControlsOfTheirKind) {
         const layout::Control& c = layout::optionControl(static_cast<Option>(i));
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.kind, ControlKind::OptionButton);
+        EXPECT_EQ(optionNamed(c.name), static_cast<Option>(i));
+        EXPECT_EQ(inputNamed(c.name), std::nullopt);
         // Each group sits in one frame.
         EXPECT_STREQ(c.parent,
                      layout::optionControl(optionGroup(static_cast<Option>(i)).front()).parent);
@@ -75,6 +78,8 @@ TEST(Form1Layout, ModelOptionsAndFieldsResolveToControlsOfTheirKind) {
         const layout::Control& c = layout::inputControl(static_cast<InputField>(i));
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.kind, ControlKind::InputField);
+        EXPECT_EQ(inputNamed(c.name), static_cast<InputField>(i));
+        EXPECT_EQ(outputNamed(c.name), std::nullopt);
         EXPECT_STRNE(c.toolTip, "") << "the range, as the users know it";
         EXPECT_NE(layout::labelFor(c.name), nullptr);
         EXPECT_TRUE(seen.insert(&c).second);
@@ -83,6 +88,8 @@ TEST(Form1Layout, ModelOptionsAndFieldsResolveToControlsOfTheirKind) {
         const layout::Control& c = layout::outputControl(static_cast<OutputField>(i));
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.kind, ControlKind::OutputField);
+        EXPECT_EQ(outputNamed(c.name), static_cast<OutputField>(i));
+        EXPECT_EQ(optionNamed(c.name), std::nullopt);
         EXPECT_NE(layout::labelFor(c.name), nullptr);
         EXPECT_TRUE(seen.insert(&c).second);
     }

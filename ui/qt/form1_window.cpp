@@ -30,6 +30,7 @@
 
 #include "ui/comparison_rows.h"
 #include "ui/form1_layout.h"
+#include "ui/names.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/chart_picture.h"
 #include "ui/qt/comparison_window.h"
@@ -100,31 +101,6 @@ class FrameBox : public QGroupBox {
         p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, title());
     }
 };
-
-// The model's enum values of the controls the layout names.
-Option optionNamed(const char* name) {
-    for (int i = 0; i < kOptionCount; ++i) {
-        const auto o = static_cast<Option>(i);
-        if (std::string_view(name) == layout::optionControl(o).name) return o;
-    }
-    return Option::OptVs1;
-}
-
-InputField inputNamed(const char* name) {
-    for (int i = 0; i < kInputFieldCount; ++i) {
-        const auto f = static_cast<InputField>(i);
-        if (std::string_view(name) == layout::inputControl(f).name) return f;
-    }
-    return InputField::TxtPin;
-}
-
-OutputField outputNamed(const char* name) {
-    for (int i = 0; i < kOutputFieldCount; ++i) {
-        const auto f = static_cast<OutputField>(i);
-        if (std::string_view(name) == layout::outputControl(f).name) return f;
-    }
-    return OutputField::TxtH1out;
-}
 
 void setBaseColor(QLineEdit* edit, const QColor& color) {
     if (edit->palette().color(QPalette::Active, QPalette::Base) == color &&
@@ -261,7 +237,7 @@ void Form1Window::buildControls() {
                 // select nor clear a button by itself.
                 button->setAutoExclusive(false);
                 button->installEventFilter(this);
-                const Option option = optionNamed(def.name);
+                const Option option = *optionNamed(def.name);
                 connect(button, &QRadioButton::clicked, this,
                         [this, option] { optionClicked(option); });
                 options_[static_cast<int>(option)] = button;
@@ -274,7 +250,7 @@ void Form1Window::buildControls() {
                 edit->installEventFilter(this);
                 // The model holds the text as typed; it is converted only when
                 // the field loses the focus.
-                const InputField field = inputNamed(def.name);
+                const InputField field = *inputNamed(def.name);
                 connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
                     FlagScope busy(busy_);
                     model_.setInputText(field, text.toStdString());
@@ -289,7 +265,7 @@ void Form1Window::buildControls() {
                 // Results can be selected and copied, not edited.
                 edit->setReadOnly(true);
                 edit->installEventFilter(this);
-                outputs_[static_cast<int>(outputNamed(def.name))] = edit;
+                outputs_[static_cast<int>(*outputNamed(def.name))] = edit;
                 widget = edit;
                 break;
             }
