@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace steamcalc {
 
 namespace {
@@ -33,6 +35,22 @@ Qt::Alignment alignmentOf(int column) {
 }
 
 }  // namespace
+
+QPoint besideWindow(const QRect& calculator, const QSize& comparison, const QRect& screen) {
+    constexpr int kGap = 8;
+    const int right = calculator.right() + 1 + kGap;
+    const int left = calculator.left() - kGap - comparison.width();
+    const int spaceRight = screen.right() + 1 - right;
+    const int spaceLeft = calculator.left() - kGap - screen.left();
+    int x = right;
+    if (comparison.width() > spaceRight) {
+        x = comparison.width() <= spaceLeft || spaceLeft > spaceRight ? left : right;
+    }
+    x = std::max(screen.left(), std::min(x, screen.right() + 1 - comparison.width()));
+    int y = std::min(calculator.top(), screen.bottom() + 1 - comparison.height());
+    y = std::max(screen.top(), y);
+    return {x, y};
+}
 
 ComparisonWindow::ComparisonWindow(QWidget* parent) : QDialog(parent) {
     const ComparisonWindowTexts& texts = comparisonWindow();

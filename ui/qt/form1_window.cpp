@@ -15,14 +15,18 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QString>
 #include <QStringList>
+#include <QStyleFactory>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -101,6 +105,44 @@ class FrameBox : public QGroupBox {
         p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, title());
     }
 };
+
+// Option buttons whose circle fits their height: a combination button is 13
+// pixels high, and the style's 14-pixel circle lost its bottom row (clipped
+// flat at display scales of 1.5 and 2).
+class OptionStyle : public QProxyStyle {
+  public:
+    OptionStyle(QStyle* base, int indicator) : QProxyStyle(base), indicator_(indicator) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight) {
+            return std::min(size, indicator_);
+        }
+        return size;
+    }
+
+  private:
+    int indicator_;
+};
+
+// Numbers have no descenders: centred as a line of text in a 19-pixel field,
+// their digits sat low and touched the bottom border at a display scale of
+// 1.5. Two pixels less at the bottom lift them by one.
+void liftText(QLineEdit* edit) {
+    edit->setTextMargins(0, 0, 0, 2);
+}
+
+// The height of the lowest option button.
+int lowestOptionHeight() {
+    int lowest = INT_MAX;
+    for (const layout::Control& c : layout::controls()) {
+        if (c.kind == layout::ControlKind::OptionButton) {
+            lowest = std::min(lowest, c.geometry.height);
+        }
+    }
+    return lowest;
+}
 
 void setBaseColor(QLineEdit* edit, const QColor& color) {
     if (edit->palette().color(QPalette::Active, QPalette::Base) == color &&
@@ -246,6 +288,7 @@ void Form1Window::buildControls() {
             }
             case layout::ControlKind::InputField: {
                 auto* edit = new QLineEdit(parent);
+                liftText(edit);
                 edit->setAccessibleDescription(qs(def.toolTip));
                 edit->installEventFilter(this);
                 // The model holds the text as typed; it is converted only when
@@ -262,6 +305,7 @@ void Form1Window::buildControls() {
             }
             case layout::ControlKind::OutputField: {
                 auto* edit = new QLineEdit(parent);
+                liftText(edit);
                 // Results can be selected and copied, not edited.
                 edit->setReadOnly(true);
                 edit->installEventFilter(this);
@@ -316,6 +360,11 @@ void Form1Window::buildControls() {
     for (const auto& [label, fieldName] : buddies) {
         label->setBuddy(central_->findChild<QWidget*>(qs(fieldName)));
     }
+    // Made after the buttons, so that it outlives them when the window goes.
+    auto* optionStyle =
+        new OptionStyle(QStyleFactory::create(style()->name()), lowestOptionHeight());
+    optionStyle->setParent(central_);
+    for (QRadioButton* b : options_) b->setStyle(optionStyle);
 }
 
 void Form1Window::setTabOrder() {
@@ -533,6 +582,21 @@ void Form1Window::copyResults() {
 void Form1Window::showComparison() {
     if (comparison_ == nullptr) comparison_ = new ComparisonWindow(this);
     updateComparison();
+    // Beside the calculator, never over it: a click meant for the calculator
+    // must reach it. Where the user has put the window, it stays for the
+    // session.
+    if (!comparison_->isVisible() &&
+        (!comparisonPlaced_ || comparison_->pos() == *comparisonPlaced_)) {
+        // The frame's decoration, as the calculator's own (the comparison
+        // window has none yet before it is first shown).
+        const QSize decoration = frameGeometry().size() - geometry().size();
+        QScreen* s = screen();
+        const QRect available = s != nullptr ? s->availableGeometry() : frameGeometry();
+        const QPoint at =
+            besideWindow(frameGeometry(), comparison_->size() + decoration, available);
+        comparison_->move(at);
+        comparisonPlaced_ = comparison_->pos();
+    }
     comparison_->show();
     comparison_->raise();
     comparison_->activateWindow();
