@@ -192,7 +192,8 @@ class WebWindow {
     std::string clipboardText() const { return steamcalc::clipboardText(model_); }
 
     // The chart's mark of the results shown, in picture pixels: {state,
-    // liquidEnd, vapourEnd: {x, y} or null, description}.
+    // liquidEnd, vapourEnd: {x, y, beyond, arrow: [{x, y} x 3]} or null,
+    // description}; a state beyond the axes is drawn as its arrow.
     val marker() const {
         const ChartMark m = chartMark(model_, hsChart().scale);
         const auto point = [](const std::optional<MarkPoint>& p) {
@@ -200,6 +201,15 @@ class WebWindow {
             val v = val::object();
             v.set("x", p->onChart.x);
             v.set("y", p->onChart.y);
+            v.set("beyond", p->beyond);
+            val arrow = val::array();
+            for (const ChartPoint& a : p->arrow) {
+                val av = val::object();
+                av.set("x", a.x);
+                av.set("y", a.y);
+                arrow.call<void>("push", av);
+            }
+            v.set("arrow", arrow);
             return v;
         };
         val result = val::object();

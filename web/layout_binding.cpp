@@ -141,6 +141,7 @@ val windowLayout() {
         v.set("geometry", rect(c.geometry));
         v.set("caption", std::string(c.caption));
         v.set("accessibleName", std::string(c.accessibleName));
+        v.set("accessibleDescription", std::string(c.accessibleDescription));
         v.set("toolTip", std::string(c.toolTip));
         v.set("buddy", c.buddy != nullptr ? val(std::string(c.buddy)) : val::null());
         v.set("font", std::string(kFontNames[static_cast<int>(c.font)]));

@@ -159,7 +159,7 @@ TEST_F(DesktopAdditionsTest, NewMenusAndTheComparisonWindowHaveSpokenNames) {
     };
     const Item items[] = {
         {"mnuEditCopy", "&Копировать результаты", QKeySequence(q("Ctrl+Shift+C"))},
-        {"mnuCompareIF97", "С &IAPWS-IF97…", QKeySequence(q("Ctrl+I"))},
+        {"mnuCompareIF97", "&С IAPWS-IF97…", QKeySequence(q("Ctrl+I"))},
     };
     for (const Item& i : items) {
         SCOPED_TRACE(i.name);
@@ -331,7 +331,8 @@ TEST_F(DesktopAdditionsTest, OptionsAreRadioButtonsAndFramesSayTheirCaptions) {
         EXPECT_EQ(a->role(), QAccessible::RadioButton);
         EXPECT_TRUE(a->state().checkable);
         EXPECT_EQ(static_cast<bool>(a->state().checked), b->isChecked());
-        EXPECT_EQ(a->text(QAccessible::Name), b->accessibleName());
+        EXPECT_EQ(a->text(QAccessible::Name),
+                  b->accessibleName().isEmpty() ? b->text() : b->accessibleName());
         EXPECT_EQ(static_cast<bool>(a->state().disabled), !b->isEnabled());
     }
     // The press action selects, as a click does.

@@ -48,10 +48,14 @@ TEST(Form1Layout, EveryControlHasOneNameAndSitsInsideItsParent) {
                         field->kind == ControlKind::OutputField);
             EXPECT_EQ(layout::labelFor(c.buddy), &c);
         }
-        // What a screen reader says: the caption for labels and frames, the
-        // accessible name for everything a user operates or reads a value from.
+        // What a screen reader says: the caption for labels, frames and the
+        // option buttons that show a short caption (described by a longer
+        // text), the accessible name for everything else a user operates or
+        // reads a value from. A name contains what the control shows.
         if (c.kind != ControlKind::Label && c.kind != ControlKind::Frame) {
-            EXPECT_STRNE(c.accessibleName, "");
+            EXPECT_TRUE(*c.accessibleName != '\0' ||
+                        (c.kind == ControlKind::OptionButton && *c.caption != '\0' &&
+                         *c.accessibleDescription != '\0'));
         } else {
             EXPECT_STRNE(c.caption, "");
         }

@@ -344,6 +344,9 @@ void Form1Window::buildControls() {
         widget->setGeometry(rectOf(def.geometry));
         if (*def.toolTip != '\0') widget->setToolTip(qs(def.toolTip));
         if (*def.accessibleName != '\0') widget->setAccessibleName(qs(def.accessibleName));
+        if (*def.accessibleDescription != '\0') {
+            widget->setAccessibleDescription(qs(def.accessibleDescription));
+        }
         if (def.font != layout::FontRole::Window) widget->setFont(fontFor(def.font));
         if (def.textColor) {
             QPalette pal = widget->palette();
