@@ -32,7 +32,7 @@ std::optional<MarkPoint> point(const Form1Model& model, const HsChartScale& scal
     const ChartPoint& at = mark.onChart;
     const double sx = at.x > b.x ? 1.0 : (at.x < a.x ? -1.0 : 0.0);
     const double sy = at.y > b.y ? 1.0 : (at.y < a.y ? -1.0 : 0.0);
-    const double norm = std::hypot(sx, sy);
+    const double norm = sx != 0 && sy != 0 ? std::sqrt(2.0) : 1.0;
     const double ux = sx / norm, uy = sy / norm;
     const double hw = kBeyondArrowHalfWidth;
     const ChartPoint tip{sx > 0 ? b.x : (sx < 0 ? a.x : std::clamp(at.x, a.x + hw, b.x - hw)),

@@ -130,12 +130,33 @@
     }};
   }
 
+  // The program's icon as the page's favicon, an SVG made from the icon's
+  // shapes (32 pixels, the size the window's title bar uses).
+  function favicon(module) {
+    const size = 32;
+    const root = svg('svg', {xmlns: SVG, width: size, height: size,
+      viewBox: `0 0 ${size} ${size}`, 'shape-rendering': 'crispEdges'});
+    for (const s of module.appIcon(size)) {
+      const paint = {fill: s.fill || 'none', stroke: s.pen || 'none', 'stroke-width': s.penWidth};
+      if (s.kind === 'rect') {
+        root.append(svg('rect', {x: s.points[0].x, y: s.points[0].y, width: s.points[1].x,
+          height: s.points[1].y, ...paint}));
+      } else {
+        root.append(svg(s.kind, {points: pointsAttr(s.points), ...paint}));
+      }
+    }
+    const link = document.querySelector('link[rel="icon"]');
+    link.type = 'image/svg+xml';
+    link.href = 'data:image/svg+xml,' + encodeURIComponent(root.outerHTML);
+  }
+
   function start(module) {
     performance.mark('steamcalc-module-ready');
     const sep = decimalSeparator();
     const L = module.windowLayout();
     let model = new module.WebWindow(sep);
     model.load();
+    favicon(module);
 
     const form = document.getElementById('Form1');
     const client = document.getElementById('client');

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ui/app_icon_shape.h"
 #include "ui/comparison_rows.h"
 #include "ui/form1_layout.h"
 #include "ui/hs_chart.h"
@@ -269,7 +270,33 @@ val comparisonWindowLayout() {
     return v;
 }
 
+// The program's icon at that size: [{kind: "rect" | "polygon" | "polyline",
+// points: [{x, y}], fill, pen: CSS colour or null, penWidth}].
+val appIcon(int size) {
+    val shapes = val::array();
+    for (const IconShape& shape : appIconShapes(size)) {
+        val points = val::array();
+        for (const IconPoint& p : shape.points) {
+            val pv = val::object();
+            pv.set("x", p.x);
+            pv.set("y", p.y);
+            points.call<void>("push", pv);
+        }
+        val v = val::object();
+        v.set("kind", std::string(shape.kind == IconShapeKind::Rect      ? "rect"
+                                  : shape.kind == IconShapeKind::Polygon ? "polygon"
+                                                                         : "polyline"));
+        v.set("points", points);
+        v.set("fill", shape.fill ? val(css(*shape.fill)) : val::null());
+        v.set("pen", shape.pen ? val(css(*shape.pen)) : val::null());
+        v.set("penWidth", shape.penWidth);
+        shapes.call<void>("push", v);
+    }
+    return shapes;
+}
+
 EMSCRIPTEN_BINDINGS(steamcalc_layout) {
+    emscripten::function("appIcon", &appIcon);
     emscripten::function("windowLayout", &windowLayout);
     emscripten::function("comparisonWindowLayout", &comparisonWindowLayout);
     emscripten::function("chart", &chart);
