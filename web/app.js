@@ -286,7 +286,7 @@
       popup.setAttribute('role', 'menu');
       const items = m.items.map((it) => {
         const b = el('button', {type: 'button', id: it.name, tabIndex: -1},
-          ...captionNodes(it.text, it.accessKey));
+          el('span', {}, ...captionNodes(it.text, it.accessKey)));
         b.setAttribute('role', 'menuitem');
         if (it.shortcut) {
           b.append(el('span', {className: 'shortcut'}, it.shortcut));
