@@ -244,7 +244,6 @@
       if (c.font !== 'window') box.style.font = cssFont(L.fonts[c.font]);
       if (c.textColor) box.style.color = c.textColor;
       if (c.background !== null) box.style.background = SYSTEM_COLORS[c.background];
-      box.dataset.parent = c.parent || '';
       controls[c.name] = target;
       boxes[c.name] = box;
     }
@@ -510,6 +509,9 @@
       suspended = true;  // no lost-focus handler runs on the way out
       if (document.activeElement) document.activeElement.blur();
       suspended = false;
+      // Everything as at start-up: no comparison window either.
+      comparisonBox.close();
+      focusBeforeComparison = null;
       model.delete();
       model = new module.WebWindow(sep);
       model.load();

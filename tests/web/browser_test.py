@@ -111,6 +111,16 @@ class Page(unittest.TestCase):
     def focused(self):
         return self.driver.execute_script('return document.activeElement.id')
 
+    def focus_settles(self):
+        """The focused control once the events of the last key have run: a
+        closed box hands the focus back from its close event, which the
+        browser dispatches after the key's own events."""
+        for _ in range(50):
+            if self.box() is None and self.focused() != 'msgbox-ok':
+                break
+            time.sleep(0.02)
+        return self.focused()
+
     def keys(self, *keys):
         webdriver.ActionChains(self.driver).send_keys(*keys).perform()
 
@@ -371,7 +381,7 @@ class Page(unittest.TestCase):
         self.assertEqual('msgbox-ok', self.focused())
         self.keys(Keys.ENTER)
         self.assertIsNone(self.box())
-        self.assertEqual('TxtTin', self.focused())
+        self.assertEqual('TxtTin', self.focus_settles())
 
     def test_about_box_by_menu_keys_and_mouse(self):
         self.open()
@@ -386,7 +396,7 @@ class Page(unittest.TestCase):
         self.assertIn('Версия', by_keys[1])
         self.keys(Keys.ESCAPE)
         self.assertIsNone(self.box())
-        self.assertEqual('OptVs1', self.focused(), 'the focus is back where it was')
+        self.assertEqual('OptVs1', self.focus_settles(), 'the focus is back where it was')
         self.el('mnuHelp').click()
         self.el('mnuHelpAbout').click()
         self.assertEqual(by_keys, self.box())
@@ -442,10 +452,12 @@ class Page(unittest.TestCase):
             for how in ('CmdExit', 'mnuFileExit'):
                 with self.subTest(how=how):
                     self.el('OptVs2').click()
+                    self.chord(Keys.CONTROL, 'i')
                     if how == 'mnuFileExit':
                         self.el('mnuFile').click()
                     self.el(how).click()
                     self.assertTrue(self.el('OptVs1').is_selected())
+                    self.assertFalse(self.el('FormCompare').is_displayed(), 'as at start-up')
             self.assertEqual(2, len(self.driver.window_handles), 'the tab is still there')
             self.assertTrue(self.driver.execute_script(
                 'return document.documentElement.dataset.ready'))
