@@ -289,6 +289,19 @@ class Page(unittest.TestCase):
                 self.assertAlmostEqual(want['if97'], float(if97), delta=abs(want['if97']) * 1e-6)
                 self.assertAlmostEqual(want['abs'], float(deviation),
                                        delta=abs(want['abs']) * 1e-2)
+        # Never over the calculator: below it in an 800-pixel window, beside it
+        # where the page is wide enough.
+        where = ('const f = document.getElementById("Form1").getBoundingClientRect();'
+                 'const c = document.getElementById("FormCompare").getBoundingClientRect();'
+                 'return [c.top >= f.bottom, c.left >= f.right, c.top === f.top];')
+        self.assertEqual([True, False, False], self.driver.execute_script(where))
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': 1920, 'height': 1080, 'deviceScaleFactor': 1,
+                                     'mobile': False})
+        try:
+            self.assertEqual([False, True, True], self.driver.execute_script(where))
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
         self.el('CmdClose').click()
         self.assertFalse(self.el('FormCompare').is_displayed())
 
