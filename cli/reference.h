@@ -18,7 +18,8 @@ comparison::Comparison compareWithReference(const RunRequest& request, const Run
 // per compared field (label, IF97 value, deviation, relative deviation in %),
 // or one line saying why there is no comparison. Numbers use the locale's
 // decimal separator.
-std::string renderReferenceText(const comparison::Comparison& comparison, const NumberLocale& locale);
+std::string renderReferenceText(const comparison::Comparison& comparison,
+                                const NumberLocale& locale);
 
 // renderJson(result) with, after "fields", the keys
 //   "reference": {"<field key>": {"if97": x, "abs": x, "rel": x or null}, ...}
