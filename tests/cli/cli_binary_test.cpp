@@ -594,10 +594,11 @@ TEST(CliBinaryTest, ASignalEndsABatchThatWaitsForInput) {
     EXPECT_EQ(output.back(), '\n');
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(STEAMCALC_SANITIZED)
-// Too little address space for a thread's stack (the sanitizers need far more
-// to start at all): the batch runs with the threads that start, or on its
-// own thread, or says that memory ran out; it never ends abnormally.
+#if !defined(__SANITIZE_ADDRESS__)
+// Too little address space for a thread's stack: the batch runs with the
+// threads that start, or on its own thread, or says that memory ran out; it
+// never ends abnormally. (Not in a sanitizer build, whose program needs far
+// more address space to start at all.)
 TEST(CliBinaryTest, ThreadsThatCannotStartDoNotEndTheProgram) {
     std::string input = "medium,given,P,T,h,X\n";
     for (int i = 0; i < 2000; ++i) input += "water,PT,1," + std::to_string(1 + i % 90) + ",,\n";
