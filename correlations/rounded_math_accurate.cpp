@@ -84,6 +84,8 @@ bool roundsUniquelyScaled(double hi, double mid, double lo, double err, int n, d
     return out == roundScaled(hi, mid, lo + err, n);
 }
 
+}  // namespace
+
 // ---- Double-double evaluations, about 2^-102 ----
 
 DoubleDouble div(DoubleDouble a, DoubleDouble b) {
@@ -118,8 +120,6 @@ DoubleDouble logDouble(const LogReduction& red) {
     return add(add(eLn2, tables::kLog[red.index].minusLogInvc), poly);
 }
 
-inline constexpr double kLogDoubleError = 0x1p-97;
-
 // 2^(j/128) exp(r) to about 2^-102 relative, normalised. expm1(r) to r^12
 // (the rest below 2^-140); from r^5 on the terms are below 2^-40 relative to
 // r and take plain doubles (their rounding, about 2^-102 of the result,
@@ -135,8 +135,6 @@ DoubleDouble expDouble(const ExpReduction& red) {
     const DoubleDouble base = tables::kExp2[red.j];
     return add(base, mul<kPortable>(base, poly));
 }
-
-inline constexpr double kExpDoubleError = 0x1p-97;
 
 // ---- Triple-double arithmetic, about 2^-150 per operation ----
 //
@@ -222,8 +220,6 @@ TripleDouble logTriple(const LogReduction& red) {
     return addTriple(addTriple(mulTriple(ln2, red.e), minusLogInvc), log1p);
 }
 
-inline constexpr double kLogTripleError = 0x1p-140;
-
 // exp z = 2^n v, v = 2^(j/128) exp(r) to about 2^-150 relative, for a
 // triple-double z with |z| < 746. The reduction r = z - k ln2/128 uses ln2/128
 // to about 2^-200 and exact products; expm1(r) = r P_1, P_i = 1/i! + r P_(i+1),
@@ -257,7 +253,7 @@ TripleDouble expTriple(TripleDouble z, int& n) {
     return addTriple(base, mulTriple(base, expm1));
 }
 
-inline constexpr double kExpTripleError = 0x1p-140;
+namespace {
 
 // exp(z) for a triple-double z known to within a relative error of zError:
 // the rounding of the third evaluation (decided, but for pow, see above).
@@ -304,6 +300,8 @@ double logNearOne(double r) {
     return roundWithRemainder(s.hi, s.lo, c);
 }
 
+}  // namespace
+
 // ---- Integer powers ----
 
 // m^count for m in [0.75, 1.5) by repeated squaring (m^1024 stays between
@@ -339,6 +337,8 @@ TripleDouble integerPowerTriple(double m, int count) {
     }
     return result;
 }
+
+namespace {
 
 // ax^n 2^extra rounded once.
 double powIntegerScaled(double ax, int n, int extra) {

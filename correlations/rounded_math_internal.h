@@ -335,6 +335,29 @@ STEAMCALC_INLINE bool expFastRounded(DoubleDouble z, double zError, double& out)
     return true;
 }
 
+// ---- The second and third evaluations (rounded_math_accurate.cpp) ----
+//
+// Each evaluation's relative error stays below the bound its rounding test
+// assumes (tests/correlations check that against MPFR).
+
+// log x (reduced) to about 2^-102, and 2^(j/128) exp(r) likewise.
+DoubleDouble logDouble(const LogReduction& red);
+DoubleDouble expDouble(const ExpReduction& red);
+inline constexpr double kLogDoubleError = 0x1p-97;
+inline constexpr double kExpDoubleError = 0x1p-97;
+
+// The same to about 2^-150; exp z = 2^n (the result).
+TripleDouble logTriple(const LogReduction& red);
+TripleDouble expTriple(TripleDouble z, int& n);
+inline constexpr double kLogTripleError = 0x1p-140;
+inline constexpr double kExpTripleError = 0x1p-140;
+
+// m^count for m in [0.75, 1.5) and 1 <= count <= 1024, by repeated squaring:
+// within (count - 1) kProductError in double-double, count 2^-150 in
+// triple-double.
+DoubleDouble integerPowerDouble(double m, int count);
+TripleDouble integerPowerTriple(double m, int count);
+
 // ---- The rare cases (rounded_math_accurate.cpp, portable arithmetic) ----
 
 // log x for x > 0 finite, x != 1, when the first evaluation did not decide.
