@@ -41,39 +41,44 @@ STEAMCALC_INLINE double logImpl(double x) {
     return logAccurate(x);
 }
 
-// ax^n for 2 < n <= kMaxLadderExponent and 2^-12 <= ax <= 2^12, from the
-// squares ax^(2^k) (computed as needed and kept in squares[]): every partial
-// power stays between 2^-768 and 2^768, where the products are exact and the
-// result is a normal double. Each double-double product adds a relative
-// error of at most kProductError and squaring doubles the error of its input,
-// so ax^n is known to within (n - 1) kProductError.
-inline constexpr int kMaxLadderExponent = 64;
-inline constexpr double kMinLadderBase = 0x1p-12, kMaxLadderBase = 0x1p12;
+// ax^n for 2 < n <= kMaxLadderExponent from the squares ax^(2^k), computed as
+// needed and kept in hi[] and lo[] (held of them so far). Where
+// ladderApplies, every partial power stays between 2^-960 and 2^960: the
+// products are exact and the result is a normal double. Each double-double
+// product adds a relative error of at most kProductError and squaring doubles
+// the error of its input, so ax^n is known to within (n - 1) kProductError.
+inline constexpr int kMaxLadderExponent = 63;
+
+STEAMCALC_INLINE bool ladderApplies(double ax, int n) {
+    const int biased = static_cast<int>(bitsOf(ax) >> 52);  // ax >= 0
+    const int e = biased - 1023;                            // ax in [2^e, 2^(e+1))
+    return biased > 0 && biased < 2047 && n <= kMaxLadderExponent &&
+           (e < 0 ? -e : e + 1) * n <= 960;
+}
 
 template <bool kFma>
-STEAMCALC_INLINE bool ladderPower(double ax, int n, DoubleDouble* squares, int& held, double& out) {
+STEAMCALC_INLINE bool ladderPower(double ax, int n, double* hi, double* lo, int& held,
+                                  double& out) {
     if (held == 0) {
-        squares[0] = {ax, 0.0};
+        hi[0] = ax;
+        lo[0] = 0.0;
         held = 1;
     }
     const int top = 31 - __builtin_clz(static_cast<unsigned>(n));
-    while (held <= top) {
-        squares[held] = held == 1 ? twoProd<kFma>(ax, ax) : square<kFma>(squares[held - 1]);
-        ++held;
+    for (; held <= top; ++held) {
+        const DoubleDouble sq =
+            held == 1 ? twoProd<kFma>(ax, ax) : square<kFma>({hi[held - 1], lo[held - 1]});
+        hi[held] = sq.hi;
+        lo[held] = sq.lo;
     }
-    int rest = n;
-    int k = __builtin_ctz(static_cast<unsigned>(rest));
-    DoubleDouble v = squares[k];
-    for (rest &= rest - 1; rest != 0; rest &= rest - 1) {
+    int k = __builtin_ctz(static_cast<unsigned>(n));
+    DoubleDouble v = {hi[k], lo[k]};
+    for (int rest = n & (n - 1); rest != 0; rest &= rest - 1) {
         k = __builtin_ctz(static_cast<unsigned>(rest));
-        v = mul<kFma>(v, squares[k]);
+        v = mul<kFma>(v, {hi[k], lo[k]});
     }
     // A bound of twice the error: the sums in roundsUniquely round as well.
     return roundsUniquely(v.hi, v.lo, 2 * n * kProductError * v.hi, out);
-}
-
-STEAMCALC_INLINE bool ladderApplies(double ax, double y) {
-    return ax >= kMinLadderBase && ax <= kMaxLadderBase && y > 2 && y <= kMaxLadderExponent;
 }
 
 // x^y from the first evaluation of log |x| when it decides; the caller has
@@ -122,13 +127,14 @@ STEAMCALC_INLINE double powImpl(double x, double y) {
     const double sign = (x < 0 && yOdd) ? -1.0 : 1.0;
 
     if (isInteger(y) && std::fabs(y) <= kMaxSquaringExponent) {
-        if (ladderApplies(ax, y)) {
-            DoubleDouble squares[7];
+        const int n = static_cast<int>(y);
+        if (n > 2 && ladderApplies(ax, n)) {
+            double hi[6], lo[6];
             int held = 0;
             double out = 0;
-            if (ladderPower<kFma>(ax, static_cast<int>(y), squares, held, out)) return sign * out;
+            if (ladderPower<kFma>(ax, n, hi, lo, held, out)) return sign * out;
         }
-        return sign * powInteger(ax, static_cast<int>(y));
+        return sign * powInteger(ax, n);
     }
     if (ax == 1) return sign;           // -1 to a large even power
     if (y == 0.5) return std::sqrt(x);  // exactly rounded by IEEE; x > 0 here
@@ -162,35 +168,34 @@ struct PowersAccess {
         return logAccurate(x);
     }
 
+    // x^n for 2 < n <= Powers::kMaxKept, kept for the next request.
     template <bool kFma>
-    STEAMCALC_INLINE static double pow(Powers& p, double y) {
+    STEAMCALC_INLINE static double integerPower(Powers& p, int n) {
         const double x = p.x_;
         const double ax = std::fabs(x);
-        if (isInteger(y)) {
-            if (y == 0) return 1.0;
-            if (y == 1) return x;
-            if (y == 2) return x * x;
-            if (ladderApplies(ax, y)) {
-                DoubleDouble squares[Powers::kSquares];
-                for (int k = 0; k < p.squares_; ++k) squares[k] = {p.squareHi_[k], p.squareLo_[k]};
-                int held = p.squares_;
-                double out = 0;
-                const bool decided = ladderPower<kFma>(ax, static_cast<int>(y), squares, held, out);
-                for (int k = p.squares_; k < held; ++k) {
-                    p.squareHi_[k] = squares[k].hi;
-                    p.squareLo_[k] = squares[k].lo;
-                }
-                p.squares_ = held;
-                if (decided) return (x < 0 && isOddInteger(y)) ? -out : out;
-            }
-            return powImpl<kFma>(x, y);
+        double out = 0;
+        if (ladderApplies(ax, n) &&
+            ladderPower<kFma>(ax, n, p.squareHi_, p.squareLo_, p.squares_, out)) {
+            if (x < 0 && (n & 1) != 0) out = -out;
+        } else {
+            out = powImpl<kFma>(x, n);
         }
-        // Fractional exponents of positive bases, the log of the base shared.
-        if (!(x > 0) || std::isinf(x) || x == 1 || std::isinf(y) || std::isnan(y) || y == 0.5 ||
-            mayBeExactRoot(y)) {
+        p.keptPowers_[n] = out;
+        p.kept_ |= std::uint64_t{1} << n;
+        return out;
+    }
+
+    // x^y for any other y; fractional exponents of positive bases share the
+    // logarithm of the base.
+    template <bool kFma>
+    STEAMCALC_INLINE static double otherPower(Powers& p, double y) {
+        const double x = p.x_;
+        if (isInteger(y) || !(std::fabs(y) < kInf) || y == 0.5 || mayBeExactRoot(y) ||
+            isPowerOfTwo(x)) {
             return powImpl<kFma>(x, y);
         }
         if (!p.haveLog_) {
+            if (!(x > 0) || std::isinf(x) || x == 1) return powImpl<kFma>(x, y);
             const LogReduction red = reduceLog<kFma>(x);
             const DoubleDouble l = logFast<kFma>(red);
             p.logHi_ = l.hi;
@@ -200,6 +205,13 @@ struct PowersAccess {
         double out = 0;
         if (powFromLog<kFma>(y, {p.logHi_, p.logLo_}, out)) return out;
         return powAccurate(x, y);
+    }
+
+    // y is an integer exponent whose power is kept: n.
+    STEAMCALC_INLINE static bool keptExponent(double y, int& n) {
+        if (!(y > 2 && y <= Powers::kMaxKept)) return false;
+        n = static_cast<int>(y);
+        return n == y;
     }
 };
 
@@ -242,8 +254,11 @@ bool useFused() {
 [[gnu::target("fma")]] double powersLogFused(Powers& p) {
     return PowersAccess::log<true>(p);
 }
-[[gnu::target("fma")]] double powersPowFused(Powers& p, double y) {
-    return PowersAccess::pow<true>(p, y);
+[[gnu::target("fma")]] double powersIntegerFused(Powers& p, int n) {
+    return PowersAccess::integerPower<true>(p, n);
+}
+[[gnu::target("fma")]] double powersOtherFused(Powers& p, double y) {
+    return PowersAccess::otherPower<true>(p, y);
 }
 #endif
 
@@ -280,11 +295,19 @@ double Powers::log() {
     return PowersAccess::log<kStaticFma>(*this);
 }
 
-double Powers::pow(double y) {
+double Powers::power(double y) {
+    int n = 0;
+    if (PowersAccess::keptExponent(y, n)) {
+        if ((kept_ >> n) & 1) return keptPowers_[n];
 #if STEAMCALC_FMA_DISPATCH
-    if (useFused()) return powersPowFused(*this, y);
+        if (useFused()) return powersIntegerFused(*this, n);
 #endif
-    return PowersAccess::pow<kStaticFma>(*this, y);
+        return PowersAccess::integerPower<kStaticFma>(*this, n);
+    }
+#if STEAMCALC_FMA_DISPATCH
+    if (useFused()) return powersOtherFused(*this, y);
+#endif
+    return PowersAccess::otherPower<kStaticFma>(*this, y);
 }
 
 bool fusedProducts() {

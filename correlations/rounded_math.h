@@ -46,6 +46,8 @@
 // underflow to zero), so the callers' checks for a value without a result see
 // what they saw with the standard functions.
 
+#include <cstdint>
+
 namespace steamcalc::rounded {
 
 double exp(double x);
@@ -58,24 +60,40 @@ struct PowersAccess;
 
 // One base raised to several exponents, as a formula does (θ^1.82, θ^3.82,
 // θ^15, θ^33, log θ): the logarithm of the base and its repeated squares are
-// computed once and shared, and each power is rounded from there. Every
-// result is the same double as pow(x, y) and log(x) give.
+// computed once and shared, each power is rounded from there, and an integer
+// power asked for again is remembered. Every result is the same double as
+// pow(x, y) and log(x) give. It stands for its base in arithmetic, so a
+// formula reads as written:
+//
+//     rounded::Powers tau(t_k / 1000);
+//     h = -753.317 + 6959.4093 * tau - 29257 * tau.pow(2) + ...
 class Powers {
   public:
     explicit Powers(double x) : x_(x) {}
 
-    double pow(double y);
+    double pow(double y) {
+        // One IEEE operation or none: already exactly rounded (pow's own rule).
+        if (y == 2) return x_ * x_;
+        if (y == 1) return x_;
+        if (y == 0) return 1.0;
+        return power(y);
+    }
     double log();
-    double base() const { return x_; }
+    operator double() const { return x_; }
 
   private:
     friend struct detail::PowersAccess;
-    static constexpr int kSquares = 7;  // x^(2^k), k = 0..6: integer exponents up to 127
+    static constexpr int kMaxKept = 63;  // integer powers kept: x^3 .. x^63
+    static constexpr int kSquares = 6;   // x^(2^k), k = 0..5
+
+    double power(double y);
 
     double x_;
+    std::uint64_t kept_ = 0;  // bit n: x^n is in keptPowers_[n]
+    int squares_ = 0;         // x^(2^k) held for k < squares_, as hi + lo
     bool haveLog_ = false;
     double logHi_ = 0, logLo_ = 0;  // log |x| to about 2^-68, once computed
-    int squares_ = 0;               // x^(2^k) held for k < squares_
+    double keptPowers_[kMaxKept + 1];
     double squareHi_[kSquares], squareLo_[kSquares];
 };
 
