@@ -49,7 +49,7 @@ struct States {
     std::vector<double> pressures;
 
     States() {
-        const float mpa[] = {0.001f, 0.002f, 0.005f, 0.01f, 0.02f, 0.05f, 0.1f, 0.2f, 0.5f,
+        const float mpa[] = {0.001f, 0.002f, 0.005f, 0.01f, 0.02f, 0.05f, 0.1f,  0.2f, 0.5f,
                              1.0f,   2.0f,   5.0f,   10.0f, 15.0f, 20.0f, 25.0f, 30.0f};
         for (const float p : mpa) {
             const float p_kgf = p * kMpaToKgf;
@@ -123,47 +123,59 @@ void waterEnth(benchmark::State& state, Fn fn, bool fused) {
 // The previous build had no choice of products: "fused" is only what the
 // current functions use.
 void BM_SteamEntr_before(benchmark::State& state) {
-    steamEntr(state, [](double t, float p) { return steamcalc_before::SteamEntr(t, p); },
-              steamcalc::rounded::fusedProducts());
+    steamEntr(
+        state, [](double t, float p) { return steamcalc_before::SteamEntr(t, p); },
+        steamcalc::rounded::fusedProducts());
 }
 void BM_SteamEntr_now(benchmark::State& state) {
-    steamEntr(state, [](double t, float p) { return steamcalc::SteamEntr(t, p); }, true);
+    steamEntr(
+        state, [](double t, float p) { return steamcalc::SteamEntr(t, p); }, true);
 }
 void BM_SteamEntr_now_dekker(benchmark::State& state) {
-    steamEntr(state, [](double t, float p) { return steamcalc::SteamEntr(t, p); }, false);
+    steamEntr(
+        state, [](double t, float p) { return steamcalc::SteamEntr(t, p); }, false);
 }
 
 void BM_TempFromPI_before(benchmark::State& state) {
-    tempFromPI(state, [](float h, float p) { return steamcalc_before::TempFromPI(h, p); },
-               steamcalc::rounded::fusedProducts());
+    tempFromPI(
+        state, [](float h, float p) { return steamcalc_before::TempFromPI(h, p); },
+        steamcalc::rounded::fusedProducts());
 }
 void BM_TempFromPI_now(benchmark::State& state) {
-    tempFromPI(state, [](float h, float p) { return steamcalc::TempFromPI(h, p); }, true);
+    tempFromPI(
+        state, [](float h, float p) { return steamcalc::TempFromPI(h, p); }, true);
 }
 void BM_TempFromPI_now_dekker(benchmark::State& state) {
-    tempFromPI(state, [](float h, float p) { return steamcalc::TempFromPI(h, p); }, false);
+    tempFromPI(
+        state, [](float h, float p) { return steamcalc::TempFromPI(h, p); }, false);
 }
 
 void BM_SatTemp_before(benchmark::State& state) {
-    satTemp(state, [](double p) { return steamcalc_before::SatTemp(p); },
-            steamcalc::rounded::fusedProducts());
+    satTemp(
+        state, [](double p) { return steamcalc_before::SatTemp(p); },
+        steamcalc::rounded::fusedProducts());
 }
 void BM_SatTemp_now(benchmark::State& state) {
-    satTemp(state, [](double p) { return steamcalc::SatTemp(p); }, true);
+    satTemp(
+        state, [](double p) { return steamcalc::SatTemp(p); }, true);
 }
 void BM_SatTemp_now_dekker(benchmark::State& state) {
-    satTemp(state, [](double p) { return steamcalc::SatTemp(p); }, false);
+    satTemp(
+        state, [](double p) { return steamcalc::SatTemp(p); }, false);
 }
 
 void BM_WaterEnth_before(benchmark::State& state) {
-    waterEnth(state, [](float t, float p) { return steamcalc_before::WaterEnth(t, p); },
-              steamcalc::rounded::fusedProducts());
+    waterEnth(
+        state, [](float t, float p) { return steamcalc_before::WaterEnth(t, p); },
+        steamcalc::rounded::fusedProducts());
 }
 void BM_WaterEnth_now(benchmark::State& state) {
-    waterEnth(state, [](float t, float p) { return steamcalc::WaterEnth(t, p); }, true);
+    waterEnth(
+        state, [](float t, float p) { return steamcalc::WaterEnth(t, p); }, true);
 }
 void BM_WaterEnth_now_dekker(benchmark::State& state) {
-    waterEnth(state, [](float t, float p) { return steamcalc::WaterEnth(t, p); }, false);
+    waterEnth(
+        state, [](float t, float p) { return steamcalc::WaterEnth(t, p); }, false);
 }
 
 }  // namespace
