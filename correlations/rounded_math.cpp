@@ -206,13 +206,6 @@ struct PowersAccess {
         if (powFromLog<kFma>(y, {p.logHi_, p.logLo_}, out)) return out;
         return powAccurate(x, y);
     }
-
-    // y is an integer exponent whose power is kept: n.
-    STEAMCALC_INLINE static bool keptExponent(double y, int& n) {
-        if (!(y > 2 && y <= Powers::kMaxKept)) return false;
-        n = static_cast<int>(y);
-        return n == y;
-    }
 };
 
 }  // namespace detail
@@ -295,15 +288,14 @@ double Powers::log() {
     return PowersAccess::log<kStaticFma>(*this);
 }
 
-double Powers::power(double y) {
-    int n = 0;
-    if (PowersAccess::keptExponent(y, n)) {
-        if ((kept_ >> n) & 1) return keptPowers_[n];
+double Powers::integerPower(int n) {
 #if STEAMCALC_FMA_DISPATCH
-        if (useFused()) return powersIntegerFused(*this, n);
+    if (useFused()) return powersIntegerFused(*this, n);
 #endif
-        return PowersAccess::integerPower<kStaticFma>(*this, n);
-    }
+    return PowersAccess::integerPower<kStaticFma>(*this, n);
+}
+
+double Powers::otherPower(double y) {
 #if STEAMCALC_FMA_DISPATCH
     if (useFused()) return powersOtherFused(*this, y);
 #endif

@@ -76,7 +76,11 @@ class Powers {
         if (y == 2) return x_ * x_;
         if (y == 1) return x_;
         if (y == 0) return 1.0;
-        return power(y);
+        if (y > 2 && y <= kMaxKept) {
+            const int n = static_cast<int>(y);
+            if (n == y) return ((kept_ >> n) & 1) != 0 ? keptPowers_[n] : integerPower(n);
+        }
+        return otherPower(y);
     }
     double log();
     operator double() const { return x_; }
@@ -86,7 +90,8 @@ class Powers {
     static constexpr int kMaxKept = 63;  // integer powers kept: x^3 .. x^63
     static constexpr int kSquares = 6;   // x^(2^k), k = 0..5
 
-    double power(double y);
+    double integerPower(int n);  // 2 < n <= kMaxKept
+    double otherPower(double y);
 
     double x_;
     std::uint64_t kept_ = 0;  // bit n: x^n is in keptPowers_[n]

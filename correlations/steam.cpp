@@ -19,10 +19,6 @@ void requirePressure(float p_kgf, const char* what) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Enthalpy and volume of the steam equation at the reduced temperature theta
 // (its powers shared with the entropy).
 SteamEnthVolResult steamEnthVol(double t_c, float p_kgf, rounded::Powers& theta) {
@@ -44,14 +40,26 @@ SteamEnthVolResult steamEnthVol(double t_c, float p_kgf, rounded::Powers& theta)
     return {requireFinite(h, "steam enthalpy"), requireFinite(v, "steam volume")};
 }
 
-}  // namespace
+// The pressure's terms of the steam equation, the same at every temperature:
+// a temperature search evaluates them once.
+struct SteamPressure {
+    explicit SteamPressure(float p)
+        : p_kgf(p),
+          beta(p / 225.65),  // reduced by the critical pressure, 225.65 kgf/cm2
+          logTerm(rounded::log(beta / 2.7600265e-5)),
+          betaCubed(rounded::pow(beta, 3)) {}
 
-SteamProps SteamEntr(double t_c, float p_kgf) {
-    requireTemperature(t_c, "steam equation");
-    requirePressure(p_kgf, "steam equation");
-    // Reduced by the critical point: 647.3 K and 225.65 kgf/cm2.
+    float p_kgf;
+    double beta;
+    double logTerm;
+    double betaCubed;
+};
+
+// The steam equation at t (°C), the arguments checked.
+SteamProps steamEntr(double t_c, const SteamPressure& p) {
+    const double beta = p.beta;
+    // Reduced by the critical temperature, 647.3 K.
     rounded::Powers theta((t_c + 273.15) / 647.3);
-    const double beta = p_kgf / 225.65;
 
     double s0 = 0;
     for (int k = 2; k <= 5; ++k) s0 = s0 + kA[k] * theta.pow(k - 2);
@@ -61,7 +69,7 @@ SteamProps SteamEntr(double t_c, float p_kgf) {
                       ((beta / 2) * 1.32735 - 1) * 8.06867e-5 +
                       (1.551075 - beta / 2) * theta.pow(1.82) * 3.17362e-5 * 2.82;
     double g = b1 * beta;
-    g = g + rounded::log(beta / 2.7600265e-5) * 0.01349921;
+    g = g + p.logTerm * 0.01349921;  // log(beta / 2.7600265e-5)
 
     const double c1 = 0.00013936224 / 3;
     const double c2 = (14.0 / 3) * 0.00293945;
@@ -69,14 +77,22 @@ SteamProps SteamEntr(double t_c, float p_kgf) {
     const double c4 = 11.0 / 4;
     const double b3 = c1 / theta.pow(33) +
                       (c2 + (c3 * beta - c4 * theta.pow(3)) * 0.000670126 * beta) / theta.pow(15);
-    g = g + b3 * rounded::pow(beta, 3);
+    g = g + b3 * p.betaCubed;  // beta^3
 
     SteamProps r;
     r.s_kcal_kgK = requireFinite(s0 - 8.16525 * g, "steam entropy");
-    const SteamEnthVolResult hv = steamEnthVol(t_c, p_kgf, theta);
+    const SteamEnthVolResult hv = steamEnthVol(t_c, p.p_kgf, theta);
     r.h_kcal = hv.h_kcal;
     r.v_m3kg = hv.v_m3kg;
     return r;
+}
+
+}  // namespace
+
+SteamProps SteamEntr(double t_c, float p_kgf) {
+    requireTemperature(t_c, "steam equation");
+    requirePressure(p_kgf, "steam equation");
+    return steamEntr(t_c, SteamPressure(p_kgf));
 }
 
 SteamEnthVolResult SteamEnthVol(double t_c, float p_kgf) {
@@ -132,12 +148,14 @@ struct SecantFailed {};
 
 class Search {
   public:
-    Search(double h, float p, TempFromPIResult& r) : h_(h), p_(p), r_(r) {}
+    Search(double h, float p, TempFromPIResult& r) : h_(h), p_(p), pressure_(p), r_(r) {}
 
     // Steam-equation enthalpy at t; the last call's results stay in r_.
     double enthalpyAt(double t) {
         ++r_.evaluations;
-        r_.steam = SteamEntr(t, p_);
+        requireTemperature(t, "steam equation");
+        requirePressure(p_, "steam equation");
+        r_.steam = steamEntr(t, pressure_);
         r_.steam_evaluated = true;
         r_.ResT = t;
         return r_.steam.h_kcal;
@@ -215,6 +233,7 @@ class Search {
 
     double h_;
     float p_;
+    SteamPressure pressure_;  // the pressure's terms, once for every trial
     TempFromPIResult& r_;
 };
 
