@@ -41,44 +41,13 @@ STEAMCALC_INLINE double logImpl(double x) {
     return logAccurate(x);
 }
 
-// ax^n for 2 < n <= kMaxLadderExponent from the squares ax^(2^k), computed as
-// needed and kept in hi[] and lo[] (held of them so far). Where
-// ladderApplies, every partial power stays between 2^-960 and 2^960: the
-// products are exact and the result is a normal double. Each double-double
-// product adds a relative error of at most kProductError and squaring doubles
-// the error of its input, so ax^n is known to within (n - 1) kProductError.
-inline constexpr int kMaxLadderExponent = 63;
-
-STEAMCALC_INLINE bool ladderApplies(double ax, int n) {
-    const int biased = static_cast<int>(bitsOf(ax) >> 52);  // ax >= 0
-    const int e = biased - 1023;                            // ax in [2^e, 2^(e+1))
-    return biased > 0 && biased < 2047 && n <= kMaxLadderExponent &&
-           (e < 0 ? -e : e + 1) * n <= 960;
-}
-
+// ax^n from the ladder of squares when it rounds unambiguously (a bound of
+// twice the error: the sums in roundsUniquely round as well).
 template <bool kFma>
 STEAMCALC_INLINE bool ladderPower(double ax, int n, double* hi, double* lo, int& held,
                                   double& out) {
-    if (held == 0) {
-        hi[0] = ax;
-        lo[0] = 0.0;
-        held = 1;
-    }
-    const int top = 31 - __builtin_clz(static_cast<unsigned>(n));
-    for (; held <= top; ++held) {
-        const DoubleDouble sq =
-            held == 1 ? twoProd<kFma>(ax, ax) : square<kFma>({hi[held - 1], lo[held - 1]});
-        hi[held] = sq.hi;
-        lo[held] = sq.lo;
-    }
-    int k = __builtin_ctz(static_cast<unsigned>(n));
-    DoubleDouble v = {hi[k], lo[k]};
-    for (int rest = n & (n - 1); rest != 0; rest &= rest - 1) {
-        k = __builtin_ctz(static_cast<unsigned>(rest));
-        v = mul<kFma>(v, {hi[k], lo[k]});
-    }
-    // A bound of twice the error: the sums in roundsUniquely round as well.
-    return roundsUniquely(v.hi, v.lo, 2 * n * kProductError * v.hi, out);
+    const DoubleDouble v = ladderValue<kFma>(ax, n, hi, lo, held);
+    return roundsUniquely(v.hi, v.lo, 2 * ladderError(n) * std::fabs(v.hi), out);
 }
 
 // x^y from the first evaluation of log |x| when it decides; the caller has

@@ -358,6 +358,60 @@ inline constexpr double kExpTripleError = 0x1p-140;
 DoubleDouble integerPowerDouble(double m, int count);
 TripleDouble integerPowerTriple(double m, int count);
 
+// ---- Integer powers of moderate bases ----
+//
+// ax^n for 2 < n <= kMaxLadderExponent from the squares ax^(2^k), computed as
+// needed and kept in hi[] and lo[] (held of them so far). Where ladderApplies,
+// every partial power stays between 2^-960 and 2^960: the products are exact
+// and the result is a normal double.
+//
+// The squares and products are left unnormalised (lo is not folded into hi),
+// which halves the chain of dependent operations: a value h + l with |l| <=
+// rho |h| squares to RN(h^2) + RN(e + RN(2 h l)) (e the exact error of h^2)
+// with a relative error below (rho + 2u)^2 (u = 2^-53: the dropped l^2 and
+// three roundings), and two such values multiply with an error below
+// (rho_a + 2u)(rho_b + 2u); rho grows to at most 2 rho + u for a square and
+// rho_a + rho_b + u for a product, (n - 1) u for ax^n. Summed along the
+// ladder (squaring doubles the error of its input) that stays below
+// n^2 2^-104 for every n up to 63 (kLadderError; the bounds test measures
+// it).
+inline constexpr int kMaxLadderExponent = 63;
+
+STEAMCALC_INLINE double ladderError(int n) {
+    return static_cast<double>(n) * n * 0x1p-104;
+}
+
+STEAMCALC_INLINE bool ladderApplies(double ax, int n) {
+    const int biased = static_cast<int>(bitsOf(ax) >> 52);  // ax >= 0
+    const int e = biased - 1023;                            // ax in [2^e, 2^(e+1))
+    return biased > 0 && biased < 2047 && n <= kMaxLadderExponent &&
+           (e < 0 ? -e : e + 1) * n <= 960;
+}
+
+template <bool kFma>
+STEAMCALC_INLINE DoubleDouble ladderValue(double ax, int n, double* hi, double* lo, int& held) {
+    if (held == 0) {
+        hi[0] = ax;
+        lo[0] = 0.0;
+        held = 1;
+    }
+    const int top = 31 - __builtin_clz(static_cast<unsigned>(n));
+    for (; held <= top; ++held) {
+        const double h = hi[held - 1];
+        const double p = h * h;
+        hi[held] = p;
+        lo[held] = squareError<kFma>(h, p) + (2 * h) * lo[held - 1];
+    }
+    int k = __builtin_ctz(static_cast<unsigned>(n));
+    DoubleDouble v = {hi[k], lo[k]};
+    for (int rest = n & (n - 1); rest != 0; rest &= rest - 1) {
+        k = __builtin_ctz(static_cast<unsigned>(rest));
+        const DoubleDouble p = twoProd<kFma>(v.hi, hi[k]);
+        v = {p.hi, p.lo + (v.hi * lo[k] + v.lo * hi[k])};
+    }
+    return v;
+}
+
 // ---- The rare cases (rounded_math_accurate.cpp, portable arithmetic) ----
 
 // log x for x > 0 finite, x != 1, when the first evaluation did not decide.

@@ -158,5 +158,34 @@ TEST(RoundedMathBounds, IntegerPowers) {
     EXPECT_WITHIN_BOUND(td);
 }
 
+// The ladder of squares of moderate bases, unnormalised, with either kind of
+// exact product (fused multiply-add computes the same products exactly
+// wherever it runs, in hardware or in the C library).
+TEST(RoundedMathBounds, LadderOfSquares) {
+    Worst portable, fused;
+    mpfr_t x;
+    mpfr_init2(x, 53);
+    Draw draw(0x1add);
+    for (int i = 0; i < 40000; ++i) {
+        const int n = draw.integer(3, rd::kMaxLadderExponent);
+        const double m = (i % 2 == 0) ? draw.uniform(0.5, 2) : draw.uniform(0.99, 1.01);
+        const double ax = std::ldexp(m, draw.integer(-2, 2));
+        if (!rd::ladderApplies(ax, n)) continue;
+        mpfr_set_d(x, ax, MPFR_RNDN);
+        mpfr_pow_ui(portable.exact(), x, static_cast<unsigned long>(n), MPFR_RNDN);
+        mpfr_set(fused.exact(), portable.exact(), MPFR_RNDN);
+        double hi[6], lo[6];
+        int held = 0;
+        const rd::DoubleDouble v = rd::ladderValue<false>(ax, n, hi, lo, held);
+        portable.check({v.hi, v.lo}, 0, rd::ladderError(n), ax, n);
+        held = 0;
+        const rd::DoubleDouble w = rd::ladderValue<true>(ax, n, hi, lo, held);
+        fused.check({w.hi, w.lo}, 0, rd::ladderError(n), ax, n);
+    }
+    mpfr_clear(x);
+    EXPECT_WITHIN_BOUND(portable);
+    EXPECT_WITHIN_BOUND(fused);
+}
+
 }  // namespace
 }  // namespace steamcalc
