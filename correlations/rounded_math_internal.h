@@ -369,12 +369,13 @@ TripleDouble integerPowerTriple(double m, int count);
 // which halves the chain of dependent operations: a value h + l with |l| <=
 // rho |h| squares to RN(h^2) + RN(e + RN(2 h l)) (e the exact error of h^2)
 // with a relative error below (rho + 2u)^2 (u = 2^-53: the dropped l^2 and
-// three roundings), and two such values multiply with an error below
-// (rho_a + 2u)(rho_b + 2u); rho grows to at most 2 rho + u for a square and
-// rho_a + rho_b + u for a product, (n - 1) u for ax^n. Summed along the
-// ladder (squaring doubles the error of its input) that stays below
-// n^2 2^-104 for every n up to 63 (kLadderError; the bounds test measures
-// it).
+// two roundings), and two such values multiply with an error below
+// (rho_a + 2u)(rho_b + 2u) (the dropped l_a l_b and four roundings); rho
+// grows to at most 2 rho + u for a square and rho_a + rho_b + u for a
+// product, about (n - 1) u for ax^n. Summed along the ladder (squaring
+// doubles the error of its input), these bounds stay below 0.19 n^2 2^-104
+// for every n up to 63; ladderError(n) is n^2 2^-104, and the bounds test
+// measures the ladder against it.
 inline constexpr int kMaxLadderExponent = 63;
 
 STEAMCALC_INLINE double ladderError(int n) {
