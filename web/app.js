@@ -224,6 +224,7 @@
             model.setInputText(c.name, target.value);
             render();  // results of other inputs are drawn stale at once
           });
+          target.addEventListener('focus', () => model.focusIn(c.name));
           target.addEventListener('blur', (e) => leaveField(e, c.name));
           break;
         case 'output':
@@ -347,26 +348,53 @@
       return keys;
     }
 
-    // ---- Message boxes, in the order the model shows them.
+    // ---- Message boxes, in the order the model shows them. Closing a box
+    // opens the next one, or gives the focus back, within the very event that
+    // closed it (the OK button's click, Esc). The dialog's own close event
+    // comes later, after the rest of the key's events and, on a busy machine,
+    // after the user's next keys: those would go to the closed box's button
+    // or to wherever the browser put the focus meanwhile, and the field the
+    // user had left would take and lose the focus once more.
     const queue = [];
     let focusBeforeBox = null;
+    let boxOnShow = false;
+    // While the page moves the focus itself (a box opening or closing, the
+    // focus sent back), a field that loses it is not left by the user.
+    let movingFocus = false;
+
+    function moveFocus(f) {
+      const was = movingFocus;
+      movingFocus = true;
+      try {
+        f();
+      } finally {
+        movingFocus = was;
+      }
+    }
 
     // returnTo: where the focus goes when the last box is closed (the control
     // the user was moving to); by default the control that has it now.
     function flush(returnTo) {
       for (const m of model.takeMessages()) queue.push(m);
       if (queue.length > 0 && !focusBeforeBox) focusBeforeBox = returnTo || document.activeElement;
-      if (!dialog.open) showNextBox();
+      if (!boxOnShow) showNextBox();
+    }
+
+    function giveFocusBack() {
+      const back = focusBeforeBox;
+      focusBeforeBox = null;
+      moveFocus(() => {
+        if (back && back !== document.body && back.isConnected) back.focus();
+        // Nothing to go back to (the user had clicked beside the controls),
+        // or it cannot take the focus now: nowhere, as after that click.
+        if (dialog.contains(document.activeElement)) document.activeElement.blur();
+      });
     }
 
     function showNextBox() {
       const m = queue.shift();
       if (!m) {
-        if (focusBeforeBox) {
-          const back = focusBeforeBox;
-          focusBeforeBox = null;
-          back.focus();
-        }
+        giveFocusBack();
         return;
       }
       if (!focusBeforeBox) focusBeforeBox = document.activeElement;
@@ -375,8 +403,18 @@
       const icon = dialog.querySelector('.msgbox-icon');
       icon.replaceChildren(boxIcon(m.icon));
       dialog.dataset.icon = m.icon === 16 ? 'stop' : 'information';
-      dialog.showModal();
-      okButton.focus();
+      boxOnShow = true;
+      moveFocus(() => {
+        dialog.showModal();
+        okButton.focus();
+      });
+    }
+
+    function closeBox() {
+      if (!boxOnShow) return;  // closed already, in the event that closed it
+      boxOnShow = false;
+      moveFocus(() => dialog.close());
+      showNextBox();
     }
 
     function boxIcon(style) {
@@ -393,8 +431,23 @@
       return s;
     }
 
-    okButton.addEventListener('click', () => dialog.close());
-    dialog.addEventListener('close', showNextBox);
+    okButton.addEventListener('click', closeBox);
+    dialog.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape') return;
+      // Esc closes the box, and only the box: the window does not see it.
+      e.preventDefault();
+      e.stopPropagation();
+      closeBox();
+    });
+    dialog.addEventListener('cancel', (e) => {
+      e.preventDefault();
+      closeBox();
+    });
+    // Any other way it was closed (the close event of a box closed above
+    // comes late, maybe while the next box is on show).
+    dialog.addEventListener('close', () => {
+      if (!dialog.open) closeBox();
+    });
 
     // ---- Events forwarded to the model.
     let suspended = false;  // while the window starts afresh
@@ -407,17 +460,23 @@
       const to = model.focusRequest();
       if (to) returnTo = controls[to];
       flush(returnTo);
-      if (to && !dialog.open) controls[to].focus();
+      if (to && !boxOnShow) moveFocus(() => controls[to].focus());
     }
 
+    // The model converts a field's text once per focus the field received,
+    // however many times the browser then reports it lost.
     function leaveField(e, name) {
-      // Focus that goes to a message box or a menu is not the user leaving the
-      // field: it comes back when they close. Another window or tab counts,
-      // as it does for the desktop window.
-      if (e.relatedTarget && (dialog.contains(e.relatedTarget) ||
-          menubar.contains(e.relatedTarget))) return;
-      if (dialog.open || suspended) return;
-      act(() => model.lostFocus(name), e.relatedTarget);
+      // Focus that goes to a message box or a menu, or that the page moves
+      // itself, is not the user leaving the field: it comes back. Another
+      // window or tab counts, as it does for the desktop window.
+      const borrowed = movingFocus || suspended || boxOnShow || dialog.open ||
+        (e.relatedTarget && (dialog.contains(e.relatedTarget) ||
+          menubar.contains(e.relatedTarget)));
+      if (borrowed) {
+        model.focusOut(name, false);
+        return;
+      }
+      act(() => model.focusOut(name, true), e.relatedTarget);
     }
 
     function arrowKey(e, name) {
@@ -529,6 +588,7 @@
       model = new module.WebWindow(sep);
       model.load();
       queue.length = 0;
+      focusBeforeBox = null;
       render();
       controls[L.window.initialFocus].focus();
     }

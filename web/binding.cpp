@@ -111,7 +111,14 @@ class WebWindow {
     void setInputText(const std::string& name, const std::string& text) {
         model_.setInputText(named(inputNamed, name), text);
     }
-    void lostFocus(const std::string& name) { model_.lostFocus(named(inputNamed, name)); }
+    // A field received the focus; it lost it (byUser: the user moved on,
+    // not a box or a menu of the page borrowing it). A field converts its
+    // text once per focus received, however many focus-outs the browser
+    // reports; returns whether it converted.
+    void focusIn(const std::string& name) { model_.focusIn(named(inputNamed, name)); }
+    bool focusOut(const std::string& name, bool byUser) {
+        return model_.focusOut(named(inputNamed, name), byUser);
+    }
     void clickCalculate() { model_.clickCalculate(); }
     void showAbout() { model_.showAbout(); }
     std::string decimal() const { return std::string(1, model_.locale().decimal); }
@@ -249,7 +256,8 @@ EMSCRIPTEN_BINDINGS(steamcalc) {
         .function("load", &WebWindow::load)
         .function("clickOption", &WebWindow::clickOption)
         .function("setInputText", &WebWindow::setInputText)
-        .function("lostFocus", &WebWindow::lostFocus)
+        .function("focusIn", &WebWindow::focusIn)
+        .function("focusOut", &WebWindow::focusOut)
         .function("clickCalculate", &WebWindow::clickCalculate)
         .function("showAbout", &WebWindow::showAbout)
         .function("decimal", &WebWindow::decimal)
