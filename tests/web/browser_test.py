@@ -119,16 +119,6 @@ class Page(unittest.TestCase):
     def focused(self):
         return self.driver.execute_script('return document.activeElement.id')
 
-    def focus_settles(self):
-        """The focused control once the events of the last key have run: a
-        closed box hands the focus back from its close event, which the
-        browser dispatches after the key's own events."""
-        for _ in range(50):
-            if self.box() is None and self.focused() != 'msgbox-ok':
-                break
-            time.sleep(0.02)
-        return self.focused()
-
     def keys(self, *keys):
         webdriver.ActionChains(self.driver).send_keys(*keys).perform()
 
@@ -468,14 +458,34 @@ class Page(unittest.TestCase):
                     self.assertEqual(box_from, FIELDS[run['notAccepted']])
 
     def test_focus_comes_back_after_a_box(self):
-        self.open(',')
-        self.el('TxtPin').click()
-        self.keys('50', Keys.TAB)
-        self.assertIsNotNone(self.box())
-        self.assertEqual('msgbox-ok', self.focused())
-        self.keys(Keys.ENTER)
-        self.assertIsNone(self.box())
-        self.assertEqual('TxtTin', self.focus_settles())
+        """The key that closes a box also gives the focus back, to where the
+        user was going: keys typed right behind it, in one burst as a quick
+        typist types on a busy machine, reach that field, and the field left
+        behind does not take and lose the focus again (no second box)."""
+        cases = [  # P's text, how P is left, the key that closes its box
+            ('50', 'Tab', Keys.ENTER),  # a range warning
+            ('50', 'Tab', Keys.SPACE),
+            ('50', 'Tab', Keys.ESCAPE),
+            ('abc', 'click', Keys.ENTER),  # no number
+        ]
+        for text, leave, close in cases:
+            with self.subTest(text=text, leave=leave, close=repr(close)):
+                self.open(',')
+                self.el('TxtPin').click()
+                self.keys(text)
+                if leave == 'Tab':
+                    self.keys(Keys.TAB)
+                else:
+                    self.el('TxtTin').click()
+                self.assertIsNotNone(self.box())
+                self.assertEqual('msgbox-ok', self.focused())
+                self.keys(close, '600')
+                self.assertIsNone(self.box())
+                self.assertEqual('TxtTin', self.focused())
+                self.assertEqual([text, '600'], [self.el(n).get_attribute('value')
+                                                 for n in ('TxtPin', 'TxtTin')])
+                self.el('Label18').click()  # T left beside the controls: 600 °C is fine
+                self.assertIsNone(self.box())
 
     def test_about_box_by_menu_keys_and_mouse(self):
         self.open()
@@ -490,7 +500,7 @@ class Page(unittest.TestCase):
         self.assertIn('Версия', by_keys[1])
         self.keys(Keys.ESCAPE)
         self.assertIsNone(self.box())
-        self.assertEqual('OptVs1', self.focus_settles(), 'the focus is back where it was')
+        self.assertEqual('OptVs1', self.focused(), 'the focus is back where it was')
         self.el('mnuHelp').click()
         self.el('mnuHelpAbout').click()
         self.assertEqual(by_keys, self.box())
@@ -774,12 +784,9 @@ async function closeBoxes() {
     boxes.push([document.getElementById('msgbox-title').textContent,
                 document.getElementById('msgbox-text').textContent,
                 dialog.dataset.icon === 'stop' ? 16 : 64]);
-    // Until the page has handled the close (the next box, or the focus going
-    // where the page sends it).
-    await new Promise((closed) => {
-      dialog.addEventListener('close', () => setTimeout(closed, 0), {once: true});
-      document.getElementById('msgbox-ok').click();
-    });
+    // The page has handled the close when the click returns: the next box
+    // is on show, or the focus is where the page sends it.
+    document.getElementById('msgbox-ok').click();
   }
 }
 (async () => {
