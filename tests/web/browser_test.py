@@ -462,30 +462,37 @@ class Page(unittest.TestCase):
         user was going: keys typed right behind it, in one burst as a quick
         typist types on a busy machine, reach that field, and the field left
         behind does not take and lose the focus again (no second box)."""
-        cases = [  # P's text, how P is left, the key that closes its box
-            ('50', 'Tab', Keys.ENTER),  # a range warning
-            ('50', 'Tab', Keys.SPACE),
-            ('50', 'Tab', Keys.ESCAPE),
-            ('abc', 'click', Keys.ENTER),  # no number
+        cases = [  # P's text, how P is left, the key that closes its box, the box
+            ('50', 'Tab', 'Enter', 'Давление должно быть'),  # a range warning
+            ('50', 'Tab', 'Space', 'Давление должно быть'),
+            ('50', 'Tab', 'Escape', 'Давление должно быть'),
+            ('abc', 'click', 'Enter', CHECK_DIGITS[1]),  # no number
         ]
-        for text, leave, close in cases:
-            with self.subTest(text=text, leave=leave, close=repr(close)):
+        for text, leave, close_key, box_text in cases:
+            with self.subTest(text=text, leave=leave, close=close_key):
+                close = getattr(Keys, close_key.upper())
                 self.open(',')
+                # Every box as it opens, whenever the test looks.
+                self.driver.execute_script(
+                    "const d = document.getElementById('msgbox'); window.boxesShown = [];"
+                    "new MutationObserver(() => { if (d.open) window.boxesShown.push("
+                    "document.getElementById('msgbox-text').textContent); })"
+                    ".observe(d, {attributes: true, attributeFilter: ['open']});")
                 self.el('TxtPin').click()
                 self.keys(text)
                 if leave == 'Tab':
-                    self.keys(Keys.TAB)
+                    self.keys(Keys.TAB, close, '600')
                 else:
                     self.el('TxtTin').click()
-                self.assertIsNotNone(self.box())
-                self.assertEqual('msgbox-ok', self.focused())
-                self.keys(close, '600')
+                    self.keys(close, '600')
                 self.assertIsNone(self.box())
                 self.assertEqual('TxtTin', self.focused())
                 self.assertEqual([text, '600'], [self.el(n).get_attribute('value')
                                                  for n in ('TxtPin', 'TxtTin')])
                 self.el('Label18').click()  # T left beside the controls: 600 °C is fine
-                self.assertIsNone(self.box())
+                shown = self.driver.execute_script('return window.boxesShown')
+                self.assertEqual(1, len(shown), shown)
+                self.assertTrue(shown[0].startswith(box_text), shown)
 
     def test_about_box_by_menu_keys_and_mouse(self):
         self.open()
