@@ -11,7 +11,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # dependencies, lintian and the desktop validators) need the second as well
 # (scripts/test, scripts/fuzz, scripts/package).
 WINDOW_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config libfast-float-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-liberation fonts-dejavu-core
 )
@@ -23,9 +23,10 @@ DEVELOPMENT_PACKAGES=(
   qt6-svg-dev help2man dpkg-dev file lintian appstream desktop-file-utils
 )
 # The web page (scripts/web) and its tests (scripts/test): the WebAssembly
-# toolchain, Node, and Chromium driven through Selenium.
+# toolchain, the number reader's headers, Node, and Chromium driven through
+# Selenium.
 WEB_PACKAGES=(
-  emscripten nodejs chromium chromium-driver python3-selenium
+  emscripten libfast-float-dev nodejs chromium chromium-driver python3-selenium
 )
 
 as_root() {
