@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -39,9 +38,9 @@ std::string renderReferenceText(const accuracy::Comparison& c, const NumberLocal
     const accuracy::ReferenceState& st = c.state;
     std::string out = "IF97 reference: ";
     out += st.region == 4 ? "saturation line" : "region " + std::to_string(st.region);
-    out += ", P " + accuracy::comparisonNumber("%.9g", st.p_mpa, loc) + " МПа, T " +
-           accuracy::comparisonNumber("%.9g", st.t_c, loc) + " °C";
-    if (!std::isnan(st.x)) out += ", X " + accuracy::comparisonNumber("%.9g", st.x, loc);
+    out += ", P " + accuracy::comparisonValue(st.p_mpa, loc) + " МПа, T " +
+           accuracy::comparisonValue(st.t_c, loc) + " °C";
+    if (!std::isnan(st.x)) out += ", X " + accuracy::comparisonValue(st.x, loc);
     out += "\n";
     if (st.otherPhase) {
         out += "(IF97 puts this state on the other side of its saturation line)\n";
@@ -55,10 +54,10 @@ std::string renderReferenceText(const accuracy::Comparison& c, const NumberLocal
            "relative\n";
     for (const accuracy::FieldDeviation& d : c.fields) {
         const std::string relative =
-            std::isnan(d.rel) ? "-" : accuracy::comparisonNumber("%+.3g", d.rel * 100, loc) + " %";
+            std::isnan(d.rel) ? "-" : accuracy::comparisonDeviation(d.rel * 100, loc) + " %";
         out += pad(std::string(columnOf(d.field).label) + ":", labelWidth) +
-               pad(accuracy::comparisonNumber("%.9g", d.if97, loc), kValueWidth) +
-               pad(accuracy::comparisonNumber("%+.3g", d.abs, loc), kValueWidth) + relative + "\n";
+               pad(accuracy::comparisonValue(d.if97, loc), kValueWidth) +
+               pad(accuracy::comparisonDeviation(d.abs, loc), kValueWidth) + relative + "\n";
     }
     return out;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "ui/result_text.h"
 
@@ -48,25 +47,23 @@ ComparisonTable comparisonTable(const Form1Model& model) {
         return table;
     }
     table.available = true;
-    table.state = "P = " + accuracy::comparisonNumber("%.9g", c.state.p_mpa, loc) +
-                  " МПа, T = " + accuracy::comparisonNumber("%.9g", c.state.t_c, loc) + " °C";
-    if (!std::isnan(c.state.x))
-        table.state += ", X = " + accuracy::comparisonNumber("%.9g", c.state.x, loc);
+    table.state = "P = " + accuracy::comparisonValue(c.state.p_mpa, loc) +
+                  " МПа, T = " + accuracy::comparisonValue(c.state.t_c, loc) + " °C";
+    if (!std::isnan(c.state.x)) table.state += ", X = " + accuracy::comparisonValue(c.state.x, loc);
     table.region = regionText(c.state.region);
     if (c.state.otherPhase) {
         table.phaseNote = "По IAPWS-IF97 это состояние лежит по другую сторону линии насыщения.";
     }
     for (const accuracy::FieldDeviation& d : c.fields) {
         const NameAndUnit label = splitCaption(labelCaption(d.field));
-        ComparisonRow row{
-            d.field,
-            label.name,
-            label.unit,
-            model.output(d.field),
-            accuracy::comparisonNumber("%.9g", d.if97, loc),
-            accuracy::comparisonNumber("%+.3g", d.abs, loc),
-            std::isnan(d.rel) ? "—" : accuracy::comparisonNumber("%+.3g", d.rel * 100, loc),
-            d};
+        ComparisonRow row{d.field,
+                          label.name,
+                          label.unit,
+                          model.output(d.field),
+                          accuracy::comparisonValue(d.if97, loc),
+                          accuracy::comparisonDeviation(d.abs, loc),
+                          std::isnan(d.rel) ? "—" : accuracy::comparisonDeviation(d.rel * 100, loc),
+                          d};
         table.rows.push_back(std::move(row));
     }
     return table;
