@@ -63,30 +63,28 @@ std::string renderReferenceText(const accuracy::Comparison& c, const NumberLocal
 }
 
 std::string renderJsonWithReference(const RunResult& result, const accuracy::Comparison& c) {
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(renderJson(result));
     nlohmann::ordered_json reference = nlohmann::ordered_json::object();
     for (const accuracy::FieldDeviation& d : c.fields) {
         nlohmann::ordered_json rel = nullptr;
         if (!std::isnan(d.rel)) rel = d.rel;
         reference[columnOf(d.field).jsonKey] = {{"if97", d.if97}, {"abs", d.abs}, {"rel", rel}};
     }
-    // "reference" right after "fields", whose keys it shares.
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        out[it.key()] = it.value();
-        if (it.key() != "fields") continue;
-        out["reference"] = reference;
-        if (!c.available) {
-            out["reference_note"] = c.note;
-            continue;
-        }
+    // The keys of renderJson, with "reference" right after "fields", whose
+    // keys it shares.
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    doc["fields"] = jsonFields(result);
+    doc["reference"] = reference;
+    if (c.available) {
         nlohmann::ordered_json state = {{"p", c.state.p_mpa}, {"t", c.state.t_c}};
         if (!std::isnan(c.state.x)) state["x"] = c.state.x;
         state["region"] = c.state.region;
         state["other_phase"] = c.state.otherPhase;
-        out["reference_state"] = state;
+        doc["reference_state"] = state;
+    } else {
+        doc["reference_note"] = c.note;
     }
-    return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    doc["messages"] = jsonMessages(result);
+    return writeJson(doc);
 }
 
 }  // namespace steamcalc::cli
