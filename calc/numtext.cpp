@@ -406,11 +406,11 @@ std::string formatGeneral(double v, int significant, const NumberLocale& loc, bo
     }
     const bool negative = std::signbit(v);
     const char* sign = negative ? "-" : (plusSign ? "+" : "");
-    if (std::isnan(v)) return std::string(sign) + "nan";
-    if (std::isinf(v)) return std::string(sign) + "inf";
+    if (std::isnan(v)) return std::string(sign) + "NAN";
+    if (std::isinf(v)) return std::string(sign) + "INF";
     if (v == 0) return std::string(sign) + "0";
     return layout(negative, plusSign, roundToSignificant(std::fabs(v), significant), significant,
-                  loc.decimal, 'e');
+                  loc.decimal, 'E');
 }
 
 }  // namespace steamcalc

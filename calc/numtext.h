@@ -51,12 +51,12 @@ double truncDecimals(double x, int decimals);
 std::string formatDouble(double v, const NumberLocale& loc);
 std::string formatFloat(float v, const NumberLocale& loc);
 
-// The general form of C's "%.Ng" in the C locale, with the locale's separator:
+// The general form of C's "%.NG" in the C locale, with the locale's separator:
 // N = `significant` (1 to 17) digits rounded as above, fixed notation when the
-// rounded decimal exponent lies in [-4, N), otherwise mantissa, 'e', exponent
-// sign and at least two exponent digits ("1.5e-05"); trailing zeros dropped.
+// rounded decimal exponent lies in [-4, N), otherwise mantissa, 'E', exponent
+// sign and at least two exponent digits ("1.5E-05"); trailing zeros dropped.
 // A value with the sign bit set (-0 included) carries '-', any other '+' when
-// `plusSign` ("%+.Ng"); NaN and infinities are "nan" and "inf" with that sign.
+// `plusSign` ("%+.NG"); NaN and infinities are "NAN" and "INF" with that sign.
 std::string formatGeneral(double v, int significant, const NumberLocale& loc,
                           bool plusSign = false);
 

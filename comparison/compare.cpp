@@ -5,7 +5,7 @@
 
 #include "reference/if97.h"
 
-namespace steamcalc::accuracy {
+namespace steamcalc::comparison {
 
 namespace {
 
@@ -170,4 +170,4 @@ std::string comparisonDeviation(double v, const NumberLocale& locale) {
     return formatGeneral(v, 3, locale, true);
 }
 
-}  // namespace steamcalc::accuracy
+}  // namespace steamcalc::comparison

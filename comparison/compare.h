@@ -25,7 +25,7 @@
 #include "calc/numtext.h"
 #include "calc/window_port.h"
 
-namespace steamcalc::accuracy {
+namespace steamcalc::comparison {
 
 using OutputTexts = std::array<std::string, kOutputFieldCount>;  // indexed by OutputField
 
@@ -76,9 +76,10 @@ double relativeDeviation(OutputField field, double abs, double if97);
 
 // The numbers of a comparison table as every view writes them, with the
 // locale's decimal separator and never the C library's locale: IF97 values and
-// the state with 9 significant digits (the digits of "%.9g" in the C locale),
-// deviations with 3 and their sign ("%+.3g").
+// the state with 9 significant digits (what "%.9G" writes in the C locale),
+// deviations with 3 and their sign ("%+.3G"), so that an exponent reads
+// "-4.49E-05" as in the window's fields.
 std::string comparisonValue(double v, const NumberLocale& locale);
 std::string comparisonDeviation(double v, const NumberLocale& locale);
 
-}  // namespace steamcalc::accuracy
+}  // namespace steamcalc::comparison

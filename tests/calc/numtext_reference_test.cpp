@@ -338,12 +338,12 @@ TEST(NumtextReference, WrittenDigitsAreThoseOfToChars) {
     }
 }
 
-// formatGeneral against snprintf's "%.*g" and "%+.*g" in the C locale, and
+// formatGeneral against snprintf's "%.*G" and "%+.*G" in the C locale, and
 // with ',' the same text with the separator swapped.
 void expectPrintfGeneral(double v, int sig) {
     for (const bool plus : {false, true}) {
         char want[96];
-        std::snprintf(want, sizeof want, plus ? "%+.*g" : "%.*g", sig, v);
+        std::snprintf(want, sizeof want, plus ? "%+.*G" : "%.*G", sig, v);
         const std::string got = formatGeneral(v, sig, kPoint, plus);
         EXPECT_EQ(got, want) << "significant " << sig << ", bits " << std::hex
                              << std::bit_cast<std::uint64_t>(v);

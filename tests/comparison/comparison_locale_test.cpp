@@ -95,26 +95,26 @@ TEST(ComparisonUnderCommaLocale, NumbersCarryTheWindowsSeparator) {
         const auto inWindow = [&](const std::string& cText) {
             return c.decimal == '.' ? cText : swapSeparators(cText);
         };
-        accuracy::OutputTexts outputs;
+        comparison::OutputTexts outputs;
         for (int i = 0; i < kOutputFieldCount; ++i) {
             outputs[i] = model.output(static_cast<OutputField>(i));
         }
-        const accuracy::Comparison raw =
-            accuracy::compare(model.calculatedMedium(), model.calculatedCombination(), outputs,
-                              NumberLocale{c.decimal});
-        std::string state = "P = " + inWindow(printfInCLocale("%.9g", raw.state.p_mpa)) +
-                            " МПа, T = " + inWindow(printfInCLocale("%.9g", raw.state.t_c)) + " °C";
+        const comparison::Comparison raw =
+            comparison::compare(model.calculatedMedium(), model.calculatedCombination(), outputs,
+                                NumberLocale{c.decimal});
+        std::string state = "P = " + inWindow(printfInCLocale("%.9G", raw.state.p_mpa)) +
+                            " МПа, T = " + inWindow(printfInCLocale("%.9G", raw.state.t_c)) + " °C";
         if (!std::isnan(raw.state.x)) {
-            state += ", X = " + inWindow(printfInCLocale("%.9g", raw.state.x));
+            state += ", X = " + inWindow(printfInCLocale("%.9G", raw.state.x));
         }
         EXPECT_EQ(table.state, state);
         ASSERT_FALSE(table.rows.empty());
         for (const ComparisonRow& row : table.rows) {
             SCOPED_TRACE(row.name);
-            EXPECT_EQ(row.reference, inWindow(printfInCLocale("%.9g", row.values.if97)));
-            EXPECT_EQ(row.deviation, inWindow(printfInCLocale("%+.3g", row.values.abs)));
+            EXPECT_EQ(row.reference, inWindow(printfInCLocale("%.9G", row.values.if97)));
+            EXPECT_EQ(row.deviation, inWindow(printfInCLocale("%+.3G", row.values.abs)));
             if (!std::isnan(row.values.rel)) {
-                EXPECT_EQ(row.relative, inWindow(printfInCLocale("%+.3g", row.values.rel * 100)));
+                EXPECT_EQ(row.relative, inWindow(printfInCLocale("%+.3G", row.values.rel * 100)));
             }
         }
     }

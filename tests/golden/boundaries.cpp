@@ -60,14 +60,16 @@ float toKcal(float h_kj) {
 }
 
 // v with that many significant digits, in fixed notation where the exponent
-// form would only drop zeros ("100", not "1e+02").
+// form would only drop zeros ("100", not "1e+02"); an exponent is typed with
+// a small e.
 std::string withDigits(double v, int digits) {
-    const std::string text = formatGeneral(v, digits, kPoint);
-    const std::size_t e = text.find('e');
+    std::string text = formatGeneral(v, digits, kPoint);
+    const std::size_t e = text.find('E');
     if (e == std::string::npos) return text;
     const int exponent = std::atoi(text.c_str() + e + 1);
-    if (exponent < -4 || exponent >= 17) return text;
-    return formatGeneral(v, exponent + 1, kPoint);
+    if (exponent >= -4 && exponent < 17) return formatGeneral(v, exponent + 1, kPoint);
+    text[e] = 'e';
+    return text;
 }
 
 // The shortest text that the calculator reads back as exactly v.
