@@ -21,7 +21,7 @@ DEVELOPMENT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   xvfb xauth
   clang clang-format libclang-rt-14-dev valgrind
-  qt6-svg-dev help2man dpkg-dev file lintian appstream desktop-file-utils
+  qt6-svg-dev help2man man-db dpkg-dev file lintian appstream desktop-file-utils
   locales
 )
 # The web page (scripts/web) and its tests (scripts/test): the WebAssembly
