@@ -116,7 +116,7 @@ double WaterEnth(double t_c, float p_kgf) {
 
 namespace {
 
-constexpr double kTolerance = 0.001;     // kcal/kg
+constexpr double kTolerance = kTempFromPIToleranceKcal;
 constexpr int kMaxSecantSteps = 100;     // the secant converges in a few steps where it can
 constexpr double kBracketUpperC = 5000;  // far above the 800 °C that the field admits
 constexpr int kMaxBisectionSteps = 200;  // the bracket halves each step

@@ -44,6 +44,10 @@ struct TempFromPIResult {
 // Throws CalcError when no temperature of the steam equation matches.
 TempFromPIResult TempFromPI(float h_kcal, float p_kgf);
 
+// The temperature search's tolerance: the steam equation's enthalpy at the
+// temperature found lies within it of h (kcal/kg).
+inline constexpr double kTempFromPIToleranceKcal = 0.001;
+
 // Upper bound of the steam-equation evaluations that one TempFromPI call makes.
 inline constexpr int kTempFromPIMaxEvaluations = 400;
 
