@@ -61,8 +61,15 @@ constexpr double kLowestTemperatureC = 0.01;     // the triple point
 // ≤ 0.001 kcal/kg, found by its secant steps or by bisection between s(P) and
 // 5000 °C; it never fails for h up to kKnownTrialEnthalpyMax, as H(5000 °C, P)
 // > 4900 kcal/kg. One premise is checked rather than proven: a secant search
-// that ends on its own ends above −63.15 °C, where (1) holds (th_march_identity
-// counts every such search of the march that searches every trial).
+// that ends on its own ends above −63.15 °C, where (1) holds. It fails where
+// the search's first estimate divides by nearly zero: 43.7724 − 0.231592 h +
+// 0.00026422 h² vanishes at h = 600.7424 kcal/kg, and about a thousandth of a
+// kcal/kg above it, at the pressures up to 0.0105 kgf/cm2 where such an h lies
+// past the saturation temperature, the estimate lands 1200 to 1800 °C high,
+// the first correction far below 0 °C, and a few searches end below −63.15 °C
+// (h = 600.743774 at 0.01 kgf/cm2: −73.5 °C). So enthalpies from 600.73 to
+// 600.80 kcal/kg are left out; elsewhere th_march_identity checks every
+// search of the march that searches every trial, and sweeps found none.
 //
 // Let t_lo = T − 0.0011 and t_hi = T + 0.0011, far enough from T that the
 // rounding of ResT − T cannot bring them within the tolerance.
@@ -260,11 +267,18 @@ class TrialProver {
 
 }  // namespace
 
+bool knownTrialEnthalpy(double h_kcal) {
+    return h_kcal <= kKnownTrialEnthalpyMax &&
+           !(h_kcal >= kKnownTrialEnthalpyGapLow && h_kcal <= kKnownTrialEnthalpyGapHigh);
+}
+
+bool knownTrialDomain(double t_c, double h_kcal) {
+    return t_c >= kKnownTrialTemperatureMin && t_c <= kKnownTrialTemperatureMax &&
+           knownTrialEnthalpy(h_kcal);
+}
+
 KnownTrials knownTrials(double t_c, double h_kcal, ThSearchCounts& counts) {
-    if (!(t_c >= kKnownTrialTemperatureMin && t_c <= kKnownTrialTemperatureMax) ||
-        !(h_kcal <= kKnownTrialEnthalpyMax)) {
-        return {};
-    }
+    if (!knownTrialDomain(t_c, h_kcal)) return {};
     try {
         return TrialProver(t_c, h_kcal, counts).prove();
     } catch (const CalcError&) {

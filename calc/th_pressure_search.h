@@ -35,11 +35,17 @@ struct ThSearchCounts {
 
 // Where a trial's outcome can be known without its temperature search: trial
 // pressures from kKnownTrialLowestPressure up (saturation temperature 1.6 °C),
-// T (°C) and h (kcal/kg) within these bounds. Elsewhere every trial is searched.
+// T (°C) and h (kcal/kg) within these bounds, h outside the gap around
+// 600.7424 kcal/kg (2515.19 kJ/kg), where the temperature search's first
+// estimate divides by nearly zero. Elsewhere every trial is searched.
 inline constexpr float kKnownTrialLowestPressure = 0.0068f;  // kgf/cm2
 inline constexpr double kKnownTrialTemperatureMin = 0.01;
 inline constexpr double kKnownTrialTemperatureMax = 900;
 inline constexpr double kKnownTrialEnthalpyMax = 1000;
+inline constexpr double kKnownTrialEnthalpyGapLow = 600.73;
+inline constexpr double kKnownTrialEnthalpyGapHigh = 600.80;
+bool knownTrialEnthalpy(double h_kcal);
+bool knownTrialDomain(double t_c, double h_kcal);
 
 // The trial pressures whose outcome is known for T (°C) and h (kcal/kg): every
 // trial from kKnownTrialLowestPressure up to climb_to climbs (its temperature

@@ -107,6 +107,7 @@ constexpr const char* kFamilies[] = {
     "edges of the known-trial domain (0-1.5 °C, 895-905 °C, 4150-4250 kJ/kg)",
     "round numbers (T in tens, h in fifties)",
     "h within the tolerance of the steam equation's h'', T just below saturation",
+    "h next to 2515.19 kJ/kg, where the temperature search's estimate divides by zero",
 };
 constexpr int kFamilyCount = sizeof kFamilies / sizeof kFamilies[0];
 
@@ -114,7 +115,8 @@ Request draw(std::uint64_t seed, std::uint64_t index) {
     Rng rng(seed * 0xD1B54A32D192ED03ull + index);
     const int pick = rng.below(100);
     const int family = pick < 30   ? 0
-                       : pick < 50 ? 1
+                       : pick < 47 ? 1
+                       : pick < 50 ? 9
                        : pick < 65 ? 2
                        : pick < 70 ? 3
                        : pick < 80 ? 4
@@ -169,6 +171,8 @@ Request draw(std::uint64_t seed, std::uint64_t index) {
         case 7:
             return {static_cast<float>(10 * (1 + rng.below(80))),
                     static_cast<float>(50 * (30 + rng.below(52))), family};
+        case 9:
+            return {typed(rng.uniform(1, 30), 2), typed(rng.uniform(2514.9, 2515.7), 3), family};
         default: {
             // Where the temperature search at the saturation pressure of about
             // T may end a little below the saturation temperature.
@@ -184,10 +188,8 @@ Request draw(std::uint64_t seed, std::uint64_t index) {
 // ---------------------------------------------------------------- the run
 
 // What the skipped trials rest on: a temperature search at a trial pressure
-// of at least 0.0068 kgf/cm2, for an enthalpy up to 1000 kcal/kg, that goes
-// past the saturation temperature ends above -63.15 °C.
-constexpr float kPremisePressure = 0.0068f;
-constexpr double kPremiseEnthalpy = 1000;
+// of the known-trial domain, for an enthalpy of it, that goes past the
+// saturation temperature ends above -63.15 °C.
 constexpr double kPremiseLowestC = -63.15;
 
 struct Tally {
@@ -283,7 +285,7 @@ void check(std::uint64_t seed, std::uint64_t index, Tally& tally) {
     const Request q = draw(seed, index);
     double h_kcal = 0;
     const testing_support::SearchObserver observe = [&](float p, const TempFromPIResult& r) {
-        if (p < kPremisePressure || !(h_kcal <= kPremiseEnthalpy)) return;
+        if (p < kKnownTrialLowestPressure || !knownTrialEnthalpy(h_kcal)) return;
         if (!r.steam_evaluated || r.saturated) return;
         ++tally.premise_searches;
         if (r.ResT - r.SatT < tally.lowest_above_saturation) {
@@ -313,9 +315,7 @@ void check(std::uint64_t seed, std::uint64_t index, Tally& tally) {
     ++tally.by_family[q.family];
     ++tally.ends[every.thrown ? 3 : static_cast<int>(every.end)];
     const MarchRun* both[2] = {&every, &skipping};
-    const bool in_domain = double{q.t_c} >= kKnownTrialTemperatureMin &&
-                           double{q.t_c} <= kKnownTrialTemperatureMax &&
-                           double{h} <= kKnownTrialEnthalpyMax;
+    const bool in_domain = knownTrialDomain(q.t_c, h);
     tally.inside += in_domain;
     if (in_domain) checkBounds(q, h, tally);
     for (int i = 0; i < 2; ++i) {
@@ -421,8 +421,8 @@ int main(int argc, char** argv) {
         static_cast<double>(all.evaluations[1]) / n, all.max_evaluations[1]);
     std::printf(
         "premise: %" PRIu64
-        " searches past saturation at trial pressures from 0.0068 kgf/cm2 with h up to "
-        "1000 kcal/kg, %" PRIu64
+        " searches past saturation at trial pressures and enthalpies of the known-trial "
+        "domain, %" PRIu64
         " ended at or below -63.15 °C; lowest ResT - SatT %.6g °C (h %a kcal/kg at %a kgf/cm2)\n",
         all.premise_searches, all.premise_broken, all.lowest_above_saturation, all.lowest_h,
         all.lowest_p);

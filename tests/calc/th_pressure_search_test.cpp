@@ -58,7 +58,11 @@ TEST(ThPressureSearch, EndsAsTheMarchOfEveryTrial) {
         // The step no longer changes the 32-bit pressure: the march ends on a
         // pressure stepped back to, which no trial searched.
         {"step below the pressure's precision", 0x1.26b944p+7f, 0x1.4bcb62p+9f, Ends::Found, -1},
-        // Outside the domain of known trials every trial is searched.
+        // Outside the domain of known trials every trial is searched. Next to
+        // 2515.19 kJ/kg the temperature search at 0.01 kgf/cm2 ends at -73.5 °C,
+        // far from the temperature of that enthalpy.
+        {"where the search's estimate divides by nearly zero", 7.96369982f, kcal(2515.19409f),
+         Ends::NoMedium, 0},
         {"0.005 °C", 0.005f, kcal(2600), Ends::NoMedium, 0},
         {"900.5 °C", 900.5f, kcal(4100), Ends::Found, 0},
         {"no temperature up to 5000 °C has the enthalpy", 300, 1e30f, Ends::NoValue, 0},
