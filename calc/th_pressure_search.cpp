@@ -61,15 +61,19 @@ constexpr double kLowestTemperatureC = 0.01;     // the triple point
 // ≤ 0.001 kcal/kg, found by its secant steps or by bisection between s(P) and
 // 5000 °C; it never fails for h up to kKnownTrialEnthalpyMax, as H(5000 °C, P)
 // > 4900 kcal/kg. One premise is checked rather than proven: a secant search
-// that ends on its own ends above −63.15 °C, where (1) holds. It fails where
-// the search's first estimate divides by nearly zero: 43.7724 − 0.231592 h +
-// 0.00026422 h² vanishes at h = 600.7424 kcal/kg, and about a thousandth of a
-// kcal/kg above it, at the pressures up to 0.0105 kgf/cm2 where such an h lies
-// past the saturation temperature, the estimate lands 1200 to 1800 °C high,
-// the first correction far below 0 °C, and a few searches end below −63.15 °C
-// (h = 600.743774 at 0.01 kgf/cm2: −73.5 °C). So enthalpies from 600.73 to
-// 600.80 kcal/kg are left out; elsewhere th_march_identity checks every
-// search of the march that searches every trial, and sweeps found none.
+// that ends on its own ends above −63.15 °C, where (1) holds. It starts from
+// the estimate e2 + e3 / f2 (TempFromPIEstimate), and fails where the pressure
+// term e3 / f2 = 14.696 P / (43.7724 − 0.231592 h + 0.00026422 h²) is large:
+// the estimate lands far above the temperature, the first correction far below
+// 0 °C, and a few searches end beside the pole of the steam equation at
+// −63.15 °C (h = 600.743774 kcal/kg at 0.01 kgf/cm2, a term of 1245 °C, ends
+// at −73.5 °C; h = 629.931213 at 258.88 kgf/cm2, 1394 °C, at −70 °C). So trials
+// count as known only where the term is at most kKnownTrialEstimateTermMax
+// (400 °C), or negative (f2 < 0 only between 275.77 and 600.74 kcal/kg, where
+// the estimate stays below 7 °C and the search starts within a few degrees of
+// s(P)). There th_march_identity
+// checks every search of the march that searches every trial, and its sweeps
+// over h and P found no search ending below −63.15 °C.
 //
 // Let t_lo = T − 0.0011 and t_hi = T + 0.0011, far enough from T that the
 // rounding of ResT − T cannot bring them within the tolerance.
@@ -87,8 +91,9 @@ constexpr double kLowestTemperatureC = 0.01;     // the triple point
 //    above t_hi; and at it, H(s(P), P) ≥ h puts s(P) above t_hi.
 // By (2) and (3), a pressure proven to climb proves every pressure from
 // kKnownTrialLowestPressure up to it, and one proven to overshoot every
-// pressure above it. Margins of 1e-6 kcal/kg and 1e-9 °C cover the rounding of
-// H and s, which stays about a hundred times smaller over this domain.
+// pressure above it, up to where the estimate's term reaches its bound. Margins of 1e-6 kcal/kg and
+// 1e-9 °C cover the rounding of H and s, which stays about a hundred times smaller over this
+// domain.
 //
 // So the march searches only the trials between the highest pressure proven to
 // climb and the lowest proven to overshoot, around T within a few thousandths
@@ -267,23 +272,41 @@ class TrialProver {
 
 }  // namespace
 
-bool knownTrialEnthalpy(double h_kcal) {
-    return h_kcal <= kKnownTrialEnthalpyMax &&
-           !(h_kcal >= kKnownTrialEnthalpyGapLow && h_kcal <= kKnownTrialEnthalpyGapHigh);
-}
-
 bool knownTrialDomain(double t_c, double h_kcal) {
     return t_c >= kKnownTrialTemperatureMin && t_c <= kKnownTrialTemperatureMax &&
-           knownTrialEnthalpy(h_kcal);
+           h_kcal <= kKnownTrialEnthalpyMax;
+}
+
+bool knownTrialPressure(float h_kcal, float p_kgf) {
+    if (!(p_kgf >= kKnownTrialLowestPressure)) return false;
+    const TempFromPIEstimateTerms e = TempFromPIEstimate(h_kcal, p_kgf);
+    return !(e.f2 > 0) || e.e3 / e.f2 <= kKnownTrialEstimateTermMax;
 }
 
 KnownTrials knownTrials(double t_c, double h_kcal, ThSearchCounts& counts) {
     if (!knownTrialDomain(t_c, h_kcal)) return {};
+    KnownTrials known;
     try {
-        return TrialProver(t_c, h_kcal, counts).prove();
+        known = TrialProver(t_c, h_kcal, counts).prove();
     } catch (const CalcError&) {
         return {};  // a guess far off the equations' range: nothing is known
     }
+    // The pressure term grows with the pressure: the highest trial pressure
+    // where it stays within bounds (f2 depends on h alone).
+    const float h = static_cast<float>(h_kcal);
+    const TempFromPIEstimateTerms e = TempFromPIEstimate(h, 1);
+    if (e.f2 > 0) {
+        float top = static_cast<float>(
+            std::min(kKnownTrialEstimateTermMax * e.f2 / 14.696, kSearchPressureLimitKgf));
+        for (int i = 0; i < 4 && top >= kKnownTrialLowestPressure && !knownTrialPressure(h, top);
+             ++i) {
+            top = std::nextafter(top, 0.0f);
+        }
+        if (!knownTrialPressure(h, top)) top = 0;
+        known.climb_to = std::min(known.climb_to, top);
+        known.overshoot_to = top;
+    }
+    return known;
 }
 
 ThSearchEnd searchSuperheatedThPressure(FormValues& form, CalcState& state,

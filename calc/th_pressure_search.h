@@ -33,31 +33,34 @@ struct ThSearchCounts {
     int steam_evaluations = 0;     // steam-equation evaluations, theirs and the march's own
 };
 
-// Where a trial's outcome can be known without its temperature search: trial
-// pressures from kKnownTrialLowestPressure up (saturation temperature 1.6 °C),
-// T (°C) and h (kcal/kg) within these bounds, h outside the gap around
-// 600.7424 kcal/kg (2515.19 kJ/kg), where the temperature search's first
-// estimate divides by nearly zero. Elsewhere every trial is searched.
+// Where a trial's outcome can be known without its temperature search: T
+// (°C) and h (kcal/kg) within these bounds, trial pressures from
+// kKnownTrialLowestPressure (saturation temperature 1.6 °C) up to where the
+// pressure term of the temperature search's first estimate reaches
+// kKnownTrialEstimateTermMax (°C). Elsewhere every trial is searched.
 inline constexpr float kKnownTrialLowestPressure = 0.0068f;  // kgf/cm2
 inline constexpr double kKnownTrialTemperatureMin = 0.01;
 inline constexpr double kKnownTrialTemperatureMax = 900;
 inline constexpr double kKnownTrialEnthalpyMax = 1000;
-inline constexpr double kKnownTrialEnthalpyGapLow = 600.73;
-inline constexpr double kKnownTrialEnthalpyGapHigh = 600.80;
-bool knownTrialEnthalpy(double h_kcal);
+inline constexpr double kKnownTrialEstimateTermMax = 400;
 bool knownTrialDomain(double t_c, double h_kcal);
+// The temperature search at p for h starts near enough to the answer.
+bool knownTrialPressure(float h_kcal, float p_kgf);
 
 // The trial pressures whose outcome is known for T (°C) and h (kcal/kg): every
 // trial from kKnownTrialLowestPressure up to climb_to climbs (its temperature
 // search returns more than the tolerance below T), every trial from
-// overshoot_from up overshoots. The steam-equation evaluations that prove them
-// are counted.
+// overshoot_from up to overshoot_to overshoots. The steam-equation evaluations
+// that prove them are counted.
 struct KnownTrials {
     float climb_to = 0;
     float overshoot_from = std::numeric_limits<float>::infinity();
+    float overshoot_to = std::numeric_limits<float>::infinity();
 
     bool climbs(float p) const { return p >= kKnownTrialLowestPressure && p <= climb_to; }
-    bool overshoots(float p) const { return p >= kKnownTrialLowestPressure && p >= overshoot_from; }
+    bool overshoots(float p) const {
+        return p >= kKnownTrialLowestPressure && p >= overshoot_from && p <= overshoot_to;
+    }
 };
 KnownTrials knownTrials(double t_c, double h_kcal, ThSearchCounts& counts);
 

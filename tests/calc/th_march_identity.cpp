@@ -4,12 +4,14 @@
 // random requests drawn the way users type them.
 //
 //   th_march_identity [--requests N] [--seed S] [--threads K] [--first I]
+//   th_march_identity --sweep H_LO,H_HI,STRIDE,P_LO,P_HI,COUNT [--threads K]
 //
 // Request i depends only on the seed and i, so any thread count gives the same
 // requests. Also searches the trials right at the bounds of the known trials,
 // where their proofs are tightest. Prints what it compared and the cost of both
 // marches; exits with 1 when any request differs, a bound is not as proven, or
-// the premise of the known trials is broken.
+// the premise of the known trials is broken. --sweep checks that premise alone
+// over a grid of enthalpies and pressures.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -192,6 +194,10 @@ Request draw(std::uint64_t seed, std::uint64_t index) {
 // saturation temperature ends above -63.15 °C.
 constexpr double kPremiseLowestC = -63.15;
 
+bool premiseApplies(float h_kcal, float p_kgf) {
+    return double{h_kcal} <= kKnownTrialEnthalpyMax && knownTrialPressure(h_kcal, p_kgf);
+}
+
 struct Tally {
     std::uint64_t requests = 0, different = 0;
     std::uint64_t by_family[kFamilyCount] = {}, different_by_family[kFamilyCount] = {};
@@ -202,6 +208,7 @@ struct Tally {
     std::uint64_t inside = 0, searches_inside[2] = {};
     int max_searches_inside[2] = {};
     std::uint64_t premise_searches = 0, premise_broken = 0;
+    std::uint64_t outside_broken = 0;  // searches ending there where the march does not rely on it
     std::uint64_t bounds_searched = 0, bounds_wrong = 0;
     double lowest_above_saturation = std::numeric_limits<double>::infinity();
     float lowest_h = 0, lowest_p = 0;  // where it was found
@@ -226,6 +233,7 @@ struct Tally {
         inside += o.inside;
         premise_searches += o.premise_searches;
         premise_broken += o.premise_broken;
+        outside_broken += o.outside_broken;
         bounds_searched += o.bounds_searched;
         bounds_wrong += o.bounds_wrong;
         if (o.lowest_above_saturation < lowest_above_saturation) {
@@ -285,8 +293,11 @@ void check(std::uint64_t seed, std::uint64_t index, Tally& tally) {
     const Request q = draw(seed, index);
     double h_kcal = 0;
     const testing_support::SearchObserver observe = [&](float p, const TempFromPIResult& r) {
-        if (p < kKnownTrialLowestPressure || !knownTrialEnthalpy(h_kcal)) return;
         if (!r.steam_evaluated || r.saturated) return;
+        if (!premiseApplies(static_cast<float>(h_kcal), p)) {
+            tally.outside_broken += !(r.ResT > kPremiseLowestC);
+            return;
+        }
         ++tally.premise_searches;
         if (r.ResT - r.SatT < tally.lowest_above_saturation) {
             tally.lowest_above_saturation = r.ResT - r.SatT;
@@ -342,6 +353,69 @@ void check(std::uint64_t seed, std::uint64_t index, Tally& tally) {
     }
 }
 
+// ---------------------------------------------------------------- premise sweep
+
+// Every `stride`-th float h from h_lo to h_hi (kcal/kg) at `count` pressures
+// spaced evenly in ln P from p_lo to p_hi (kgf/cm2), where the march relies on
+// the premise: a temperature search that goes past the saturation temperature
+// must end above -63.15 °C, and every search must have a value.
+struct Sweep {
+    float h_lo = 0, h_hi = 0;
+    int stride = 1;
+    float p_lo = 0, p_hi = 0;
+    int count = 0;
+};
+
+int sweepPremise(const Sweep& sw, unsigned threads) {
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<int> next{0};
+    std::atomic<std::uint64_t> searched{0}, broken{0};
+    std::vector<double> lowest(threads, std::numeric_limits<double>::infinity());
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < threads; ++w) {
+        workers.emplace_back([&, w] {
+            for (int i; (i = next.fetch_add(1)) < sw.count;) {
+                const double f = sw.count > 1 ? static_cast<double>(i) / (sw.count - 1) : 0;
+                const float p = static_cast<float>(
+                    std::exp(std::log(sw.p_lo) + (std::log(sw.p_hi) - std::log(sw.p_lo)) * f));
+                std::uint64_t n = 0;
+                for (float h = sw.h_lo; h <= sw.h_hi;) {
+                    if (premiseApplies(h, p)) {
+                        TempFromPIResult r;
+                        try {
+                            r = TempFromPI(h, p);
+                        } catch (const CalcError&) {
+                            ++broken;
+                            std::printf("no value: h %a kcal/kg at %a kgf/cm2\n", h, p);
+                        }
+                        if (r.steam_evaluated && !r.saturated) {
+                            ++n;
+                            lowest[w] = std::min(lowest[w], r.ResT - r.SatT);
+                            if (!(r.ResT > kPremiseLowestC)) {
+                                ++broken;
+                                std::printf("premise: h %a kcal/kg at %a kgf/cm2 ended at %.17g\n",
+                                            h, p, r.ResT);
+                            }
+                        }
+                    }
+                    for (int k = 0; k < sw.stride; ++k) h = std::nextafter(h, 2 * sw.h_hi + 1);
+                }
+                searched += n;
+            }
+        });
+    }
+    for (std::thread& t : workers) t.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "premise sweep: h %.9g to %.9g kcal/kg every %d floats, %d pressures %.9g to "
+        "%.9g kgf/cm2: %" PRIu64 " searches past saturation, %" PRIu64
+        " broken; lowest ResT - SatT %.6g °C; %.1f s\n",
+        sw.h_lo, sw.h_hi, sw.stride, sw.count, sw.p_lo, sw.p_hi, searched.load(), broken.load(),
+        *std::min_element(lowest.begin(), lowest.end()), seconds);
+    return broken == 0 ? 0 : 1;
+}
+
 std::uint64_t argument(int argc, char** argv, const char* name, std::uint64_t fallback) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], name) == 0) return std::strtoull(argv[i + 1], nullptr, 10);
@@ -354,13 +428,21 @@ std::uint64_t argument(int argc, char** argv, const char* name, std::uint64_t fa
 
 int main(int argc, char** argv) {
     using namespace steamcalc;
+    Sweep sweep;
     for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
-        if ((a != "--requests" && a != "--seed" && a != "--threads" && a != "--first") ||
-            i + 1 >= argc) {
+        const bool known =
+            a == "--requests" || a == "--seed" || a == "--threads" || a == "--first" ||
+            (a == "--sweep" && i + 1 < argc &&
+             std::sscanf(argv[i + 1], "%f,%f,%d,%f,%f,%d", &sweep.h_lo, &sweep.h_hi, &sweep.stride,
+                         &sweep.p_lo, &sweep.p_hi, &sweep.count) == 6 &&
+             sweep.stride > 0 && sweep.p_lo > 0 && sweep.p_hi >= sweep.p_lo);
+        if (!known || i + 1 >= argc) {
             std::fprintf(stderr,
                          "usage: th_march_identity [--requests N] [--seed S] [--threads K] "
-                         "[--first I]\n");
+                         "[--first I]\n"
+                         "       th_march_identity --sweep H_LO,H_HI,STRIDE,P_LO,P_HI,COUNT "
+                         "[--threads K]\n");
             return 2;
         }
     }
@@ -369,6 +451,7 @@ int main(int argc, char** argv) {
     const std::uint64_t first = argument(argc, argv, "--first", 0);
     const unsigned threads =
         static_cast<unsigned>(std::max<std::uint64_t>(1, argument(argc, argv, "--threads", 1)));
+    if (sweep.count > 0) return sweepPremise(sweep, threads);
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<Tally> tallies(threads);
@@ -426,6 +509,9 @@ int main(int argc, char** argv) {
         " ended at or below -63.15 °C; lowest ResT - SatT %.6g °C (h %a kcal/kg at %a kgf/cm2)\n",
         all.premise_searches, all.premise_broken, all.lowest_above_saturation, all.lowest_h,
         all.lowest_p);
+    std::printf("outside the domain of known trials %" PRIu64
+                " searches ended at or below -63.15 °C (not relied on)\n",
+                all.outside_broken);
     std::printf("bounds of the known trials: %" PRIu64 " searched right at a bound, %" PRIu64
                 " not as proven\n",
                 all.bounds_searched, all.bounds_wrong);

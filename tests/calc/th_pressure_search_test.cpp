@@ -40,29 +40,29 @@ TEST(ThPressureSearch, EndsAsTheMarchOfEveryTrial) {
         // few thousandths of a degree around T where no outcome is known.
         {"a state at 0.01 MPa", 120, kcal(2716.5), Ends::Found, 7},
         {"a state at 20 MPa", 500, kcal(3241.2), Ends::Found, 4},
-        {"above the critical pressure, where the secant search fails", 400, kcal(2600), Ends::Found,
-         4},
         {"150 °C, 2700 kJ/kg: the march ends on the saturation line", 150, kcal(2700),
          Ends::Saturated, 4},
-        // At 239 kgf/cm2 the temperature search for this h, just above the steam
-        // equation's saturated vapour, ends 0.0003 °C below the saturation
-        // temperature: a trial is known to overshoot only when the saturation
-        // temperature lies 0.003 °C above T's tolerance.
-        {"T just below saturation, h just above h''", 0x1.7d09f6p+8f, 0x1.3be234p+9f, Ends::Found,
-         6},
         // Every trial overshoots down to 0.001 kgf/cm2, below the triple point:
         // the steam slots keep what the search at 0.01 kgf/cm2 left.
         {"100 °C, 3000 kJ/kg", 100, kcal(3000), Ends::NoMedium, 2},
-        // Every trial climbs past 1000 kgf/cm2: the slots hold the search at 1000.
-        {"800 °C, 2800 kJ/kg", 800, kcal(2800), Ends::NoMedium, 1},
+        // Every trial climbs past 1000 kgf/cm2: the slots hold the search at
+        // 1000. Above 192 kgf/cm2 the pressure term of the temperature search's
+        // estimate passes 400 °C, and those trials are searched.
+        {"800 °C, 2800 kJ/kg", 800, kcal(2800), Ends::NoMedium, 9},
         // The step no longer changes the 32-bit pressure: the march ends on a
         // pressure stepped back to, which no trial searched.
         {"step below the pressure's precision", 0x1.26b944p+7f, 0x1.4bcb62p+9f, Ends::Found, -1},
-        // Outside the domain of known trials every trial is searched. Next to
-        // 2515.19 kJ/kg the temperature search at 0.01 kgf/cm2 ends at -73.5 °C,
-        // far from the temperature of that enthalpy.
+        // Where the temperature search's estimate lands far too high every
+        // trial is searched: next to 2515.19 kJ/kg, where it divides by nearly
+        // zero, the search at 0.01 kgf/cm2 ends at -73.5 °C, far from the
+        // temperature of that enthalpy; above the critical pressure the secant
+        // steps fail.
         {"where the search's estimate divides by nearly zero", 7.96369982f, kcal(2515.19409f),
          Ends::NoMedium, 0},
+        {"above the critical pressure", 400, kcal(2600), Ends::Found, 0},
+        {"T just below saturation at 239 kgf/cm2, h just above h''", 0x1.7d09f6p+8f, 0x1.3be234p+9f,
+         Ends::Found, 0},
+        // Outside the domain of known trials every trial is searched.
         {"0.005 °C", 0.005f, kcal(2600), Ends::NoMedium, 0},
         {"900.5 °C", 900.5f, kcal(4100), Ends::Found, 0},
         {"no temperature up to 5000 °C has the enthalpy", 300, 1e30f, Ends::NoValue, 0},
