@@ -1,8 +1,10 @@
 #include "calc/calculator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "calc/th_pressure_search.h"
 #include "correlations/calc_error.h"
@@ -158,9 +160,14 @@ void Calculator::NPar() {
         if (form_.P > kCriticalPressureKgf) refuse(msg::kSatPressureLimit);
     };
     // The temperature branches read the field's text itself, so every typed
-    // digit enters the correlations as a 64-bit value.
+    // digit enters the correlations as a 64-bit value. The text is shown as
+    // the temperature result too: a tab, which the number reader skips as a
+    // blank, is shown as a blank, so that no control character reaches the
+    // output field.
     const auto temperatureSource = [&] {
-        state_.WorkT = window_.temperatureText();
+        std::string typed = window_.temperatureText();
+        std::replace(typed.begin(), typed.end(), '\t', ' ');
+        state_.WorkT = std::move(typed);
         if (state_.WorkT.toDouble(locale_) > double{kCriticalTemperatureC}) {
             refuse(msg::kSatTemperatureLimit);
         }

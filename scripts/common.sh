@@ -17,10 +17,10 @@ WINDOW_PACKAGES=(
 )
 DEVELOPMENT_PACKAGES=(
   libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev liblzma-dev
   xvfb xauth
   clang clang-format libclang-rt-14-dev valgrind
-  qt6-svg-dev help2man dpkg-dev file lintian appstream desktop-file-utils
+  qt6-svg-dev help2man man-db dpkg-dev file lintian appstream desktop-file-utils
 )
 # The web page (scripts/web) and its tests (scripts/test): the WebAssembly
 # toolchain, Node, and Chromium driven through Selenium.

@@ -25,8 +25,8 @@ struct Request {
 struct Snapshot {
     FormValues before;                  // form values just before "Расчёт"
     std::vector<Message> calcMessages;  // boxes shown by the calculation itself
-    // Set when "Расчёт" was not pressed because a field did not take its
-    // text: the outcome reported instead.
+    // Set when "Расчёт" was not pressed (a field did not take its text, or
+    // holds no value): the outcome reported instead.
     std::optional<CalcOutcome> notCalculated;
 };
 

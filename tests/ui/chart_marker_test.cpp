@@ -154,6 +154,39 @@ TEST(ChartMark, PixelsOfAKnownState) {
     EXPECT_NEAR(mark.state->onChart.y, 231 - 2827.786 / 4200 * 225, 1e-9);
 }
 
+// Once an input changes after the calculation, the mark stays where the
+// results put it but is the previous calculation's, and says so.
+TEST(ChartMark, AChangedInputMakesTheMarkStale) {
+    RecordingSink sink;
+    Form1Model model(sink, NumberLocale{'.'});
+    model.load();
+    const auto enter = [&](F field, const char* text) {
+        model.setInputText(field, text);
+        model.lostFocus(field);
+    };
+    enter(F::TxtPin, "1");
+    enter(F::TxtTin, "200");
+    model.clickCalculate();
+    const ChartMark fresh = chartMark(model, hsChart().scale);
+    ASSERT_TRUE(fresh.state);
+    EXPECT_FALSE(fresh.stale);
+    EXPECT_EQ(fresh.description.rfind("Отмечено состояние: P = 1 МПа", 0), 0u);
+
+    model.setInputText(F::TxtPin, "2");  // still in the field
+    const ChartMark stale = chartMark(model, hsChart().scale);
+    ASSERT_TRUE(stale.state);
+    EXPECT_EQ(stale.state->onChart, fresh.state->onChart);
+    EXPECT_TRUE(stale.stale);
+    EXPECT_EQ(stale.description,
+              std::string(Form1Model::staleResultDescription()) + ". " + fresh.description);
+
+    enter(F::TxtPin, "1");  // as it was: the mark is current again
+    EXPECT_FALSE(chartMark(model, hsChart().scale).stale);
+    enter(F::TxtPin, "2");
+    model.clickCalculate();
+    EXPECT_FALSE(chartMark(model, hsChart().scale).stale);
+}
+
 // Superheated steam at the lowest pressure reaches beyond the s axis (it ends
 // at 10): such a state is an arrow inside the plot whose tip touches the
 // right edge beside the state's h, pointing right, and the words say so. A state
