@@ -25,20 +25,8 @@ struct Refused {
 constexpr double kKgf = kKgfPerMpa;
 constexpr double kKj = kKjPerKcal;
 
-<<<<<<< HEAD
 constexpr double kEnthalpyTolerance = 0.001;  // kcal/kg
 constexpr double kLowestTemperatureC = 0.01;  // the triple point
-=======
-// The T,h pressure searches: the first step is 100 kgf/cm2, divided by ten at
-// each overshoot. Past 1000 kgf/cm2 (about 98 MPa, far beyond the steam
-// equation's range) or after kMaxPressureTrials trials no medium has the
-// parameters.
-constexpr double kFirstPressureStep = 100;
-constexpr double kSearchPressureLimitKgf = 1000;
-constexpr double kTemperatureTolerance = 0.001;  // °C
-constexpr double kEnthalpyTolerance = 0.001;     // kcal/kg
-constexpr double kLowestTemperatureC = 0.01;     // the triple point
->>>>>>> main
 
 std::string text(double v, const NumberLocale& loc) {
     return formatDouble(v, loc);

@@ -1,5 +1,7 @@
 #include "calc/th_pressure_search.h"
 
+#include "calc/calculator.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,10 +28,9 @@ namespace {
 
 // The march: the first step is 100 kgf/cm2, divided by ten at each overshoot.
 // Past 1000 kgf/cm2 (about 98 MPa, far beyond the steam equation's range) or
-// after this many trials no medium has the parameters.
+// after kMaxPressureTrials trials no medium has the parameters.
 constexpr double kFirstPressureStep = 100;
 constexpr double kSearchPressureLimitKgf = 1000;
-constexpr int kMaxPressureTrials = 500;
 constexpr double kTemperatureTolerance = 0.001;  // °C
 constexpr double kLowestTemperatureC = 0.01;     // the triple point
 
