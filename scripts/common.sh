@@ -21,6 +21,8 @@ DEVELOPMENT_PACKAGES=(
   xvfb xauth
   clang clang-format libclang-rt-14-dev valgrind
   qt6-svg-dev help2man dpkg-dev file lintian appstream desktop-file-utils
+  pybind11-dev python3-dev python3-numpy python3-pandas python3-dask python3-distributed
+  python3-pytest
 )
 # The web page (scripts/web) and its tests (scripts/test): the WebAssembly
 # toolchain, Node, and Chromium driven through Selenium.
