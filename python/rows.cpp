@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <map>
@@ -11,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
+#include <utility>
 
 #include "cli/args.h"
 #include "cli/batch_chunk.h"
@@ -348,8 +349,8 @@ class Worker {
         return true;
     }
 
-    // A str for a text. Empty texts, outcomes and messages repeat from row
-    // to row: those are made once per thread.
+    // A str for a text. Empty texts, the medium and combination, outcomes
+    // and messages repeat from row to row: those are made once per thread.
     PyObject* object(std::string_view text, bool repeats) {
         if (text.empty()) {
             if (empty_ == nullptr) empty_ = PyUnicode_FromStringAndSize("", 0);
@@ -357,18 +358,31 @@ class Worker {
             return empty_;
         }
         if (repeats) {
-            const auto it = cache_.find(std::string(text));
-            if (it != cache_.end()) {
-                Py_INCREF(it->second);
-                return it->second;
+            for (const auto& [cached, o] : cache_) {
+                if (cached == text) {
+                    Py_INCREF(o);
+                    return o;
+                }
             }
         }
-        PyObject* o =
-            PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+        PyObject* o = newString(text);
         if (o != nullptr && repeats && cache_.size() < kCacheSize) {
             Py_INCREF(o);
-            cache_.emplace(std::string(text), o);
+            cache_.emplace_back(std::string(text), o);
         }
+        return o;
+    }
+
+    // Most texts are numbers: ASCII, copied straight into a new str.
+    static PyObject* newString(std::string_view text) {
+        const bool ascii = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii) {
+            return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()),
+                                        "replace");
+        }
+        PyObject* o = PyUnicode_New(static_cast<Py_ssize_t>(text.size()), 127);
+        if (o != nullptr) std::memcpy(PyUnicode_1BYTE_DATA(o), text.data(), text.size());
         return o;
     }
 
@@ -411,7 +425,8 @@ class Worker {
         if (PyErr_CheckSignals() != 0) s_.failPython();
     }
 
-    static constexpr std::size_t kCacheSize = 256;
+    // Few distinct outcomes and messages repeat: a short list is searched.
+    static constexpr std::size_t kCacheSize = 64;
 
     Shared& s_;
     bool caller_;
@@ -422,7 +437,7 @@ class Worker {
     std::string texts_;
     std::vector<std::size_t> textEnds_;
     std::string scratch_;
-    std::unordered_map<std::string, PyObject*> cache_;
+    std::vector<std::pair<std::string, PyObject*>> cache_;
     PyObject* empty_ = nullptr;
 };
 

@@ -530,7 +530,7 @@ def frame(df: Any, *, locale: str = "C", jobs: Optional[int] = None, first_line:
     except _core.RowError as e:
         raise _row_error(e, (rows,)) from None
     columns = [line] + typed + texts + [outcome, messages]
-    return pd.DataFrame(dict(zip(BATCH_COLUMNS, columns)), index=df.index)
+    return pd.DataFrame(dict(zip(BATCH_COLUMNS, columns)), index=df.index, copy=False)
 
 
 from . import reference  # noqa: E402  (uses the names above)
