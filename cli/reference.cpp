@@ -29,19 +29,19 @@ std::string pad(std::string s, std::size_t width) {
 
 }  // namespace
 
-accuracy::Comparison compareWithReference(const RunRequest& request, const RunResult& result) {
-    return accuracy::compare(optionOf(request.medium), optionOf(request.given), result.outputs,
-                             request.locale);
+comparison::Comparison compareWithReference(const RunRequest& request, const RunResult& result) {
+    return comparison::compare(optionOf(request.medium), optionOf(request.given), result.outputs,
+                               request.locale);
 }
 
-std::string renderReferenceText(const accuracy::Comparison& c, const NumberLocale& loc) {
+std::string renderReferenceText(const comparison::Comparison& c, const NumberLocale& loc) {
     if (!c.available) return "IF97 reference: none, " + c.note + "\n";
-    const accuracy::ReferenceState& st = c.state;
+    const comparison::ReferenceState& st = c.state;
     std::string out = "IF97 reference: ";
     out += st.region == 4 ? "saturation line" : "region " + std::to_string(st.region);
-    out += ", P " + accuracy::comparisonNumber("%.9g", st.p_mpa, loc) + " МПа, T " +
-           accuracy::comparisonNumber("%.9g", st.t_c, loc) + " °C";
-    if (!std::isnan(st.x)) out += ", X " + accuracy::comparisonNumber("%.9g", st.x, loc);
+    out += ", P " + comparison::comparisonNumber("%.9G", st.p_mpa, loc) + " МПа, T " +
+           comparison::comparisonNumber("%.9G", st.t_c, loc) + " °C";
+    if (!std::isnan(st.x)) out += ", X " + comparison::comparisonNumber("%.9G", st.x, loc);
     out += "\n";
     if (st.otherPhase) {
         out += "(IF97 puts this state on the other side of its saturation line)\n";
@@ -53,20 +53,22 @@ std::string renderReferenceText(const accuracy::Comparison& c, const NumberLocal
     constexpr std::size_t kValueWidth = 18;
     out += pad("", labelWidth) + pad("IF97", kValueWidth) + pad("deviation", kValueWidth) +
            "relative\n";
-    for (const accuracy::FieldDeviation& d : c.fields) {
+    for (const comparison::FieldDeviation& d : c.fields) {
         const std::string relative =
-            std::isnan(d.rel) ? "-" : accuracy::comparisonNumber("%+.3g", d.rel * 100, loc) + " %";
+            std::isnan(d.rel) ? "-"
+                              : comparison::comparisonNumber("%+.3G", d.rel * 100, loc) + " %";
         out += pad(std::string(columnOf(d.field).label) + ":", labelWidth) +
-               pad(accuracy::comparisonNumber("%.9g", d.if97, loc), kValueWidth) +
-               pad(accuracy::comparisonNumber("%+.3g", d.abs, loc), kValueWidth) + relative + "\n";
+               pad(comparison::comparisonNumber("%.9G", d.if97, loc), kValueWidth) +
+               pad(comparison::comparisonNumber("%+.3G", d.abs, loc), kValueWidth) + relative +
+               "\n";
     }
     return out;
 }
 
-std::string renderJsonWithReference(const RunResult& result, const accuracy::Comparison& c) {
+std::string renderJsonWithReference(const RunResult& result, const comparison::Comparison& c) {
     nlohmann::ordered_json doc = nlohmann::ordered_json::parse(renderJson(result));
     nlohmann::ordered_json reference = nlohmann::ordered_json::object();
-    for (const accuracy::FieldDeviation& d : c.fields) {
+    for (const comparison::FieldDeviation& d : c.fields) {
         nlohmann::ordered_json rel = nullptr;
         if (!std::isnan(d.rel)) rel = d.rel;
         reference[columnOf(d.field).jsonKey] = {{"if97", d.if97}, {"abs", d.abs}, {"rel", rel}};

@@ -12,13 +12,14 @@
 namespace steamcalc::cli {
 
 // The comparison of a result of runSingle with IF97.
-accuracy::Comparison compareWithReference(const RunRequest& request, const RunResult& result);
+comparison::Comparison compareWithReference(const RunRequest& request, const RunResult& result);
 
 // Text lines to print after renderText(result): the IF97 state, then one line
 // per compared field (label, IF97 value, deviation, relative deviation in %),
 // or one line saying why there is no comparison. Numbers use the locale's
 // decimal separator.
-std::string renderReferenceText(const accuracy::Comparison& comparison, const NumberLocale& locale);
+std::string renderReferenceText(const comparison::Comparison& comparison,
+                                const NumberLocale& locale);
 
 // renderJson(result) with, after "fields", the keys
 //   "reference": {"<field key>": {"if97": x, "abs": x, "rel": x or null}, ...}
@@ -26,6 +27,6 @@ std::string renderReferenceText(const accuracy::Comparison& comparison, const Nu
 // or, without a comparison, "reference": {} and "reference_note": "why".
 // rel is a fraction (temperatures: of the absolute temperature).
 std::string renderJsonWithReference(const RunResult& result,
-                                    const accuracy::Comparison& comparison);
+                                    const comparison::Comparison& comparison);
 
 }  // namespace steamcalc::cli

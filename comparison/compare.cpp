@@ -6,7 +6,7 @@
 
 #include "reference/if97.h"
 
-namespace steamcalc::accuracy {
+namespace steamcalc::comparison {
 
 namespace {
 
@@ -171,4 +171,4 @@ std::string comparisonNumber(const char* format, double v, const NumberLocale& l
     return s;
 }
 
-}  // namespace steamcalc::accuracy
+}  // namespace steamcalc::comparison

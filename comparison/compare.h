@@ -25,7 +25,7 @@
 #include "calc/numtext.h"
 #include "calc/window_port.h"
 
-namespace steamcalc::accuracy {
+namespace steamcalc::comparison {
 
 using OutputTexts = std::array<std::string, kOutputFieldCount>;  // indexed by OutputField
 
@@ -75,8 +75,8 @@ Comparison compare(Option medium, Option combination, const OutputTexts& outputs
 double relativeDeviation(OutputField field, double abs, double if97);
 
 // A number of a comparison table as every view writes it: printf `format`
-// ("%.9g" for IF97 values, "%+.3g" for deviations) with the locale's decimal
-// separator.
+// ("%.9G" for IF97 values, "%+.3G" for deviations, so that an exponent reads
+// "-4.49E-05" as in the window's fields) with the locale's decimal separator.
 std::string comparisonNumber(const char* format, double v, const NumberLocale& locale);
 
-}  // namespace steamcalc::accuracy
+}  // namespace steamcalc::comparison

@@ -247,19 +247,19 @@ py::dict comparisonOf(const std::string& mediumText, const std::string& givenTex
     if (texts.size() != cli::kOutputColumns.size()) {
         throw py::value_error("texts: expected the thirteen output texts");
     }
-    accuracy::OutputTexts outputs;
+    comparison::OutputTexts outputs;
     for (std::size_t k = 0; k < texts.size(); ++k) {
         outputs[static_cast<int>(cli::kOutputColumns[k].field)] = texts[k];
     }
-    const accuracy::Comparison c =
-        accuracy::compare(optionOf(medium), optionOf(given), outputs, localeOf(decimal));
+    const comparison::Comparison c =
+        comparison::compare(optionOf(medium), optionOf(given), outputs, localeOf(decimal));
     py::dict result;
     result["available"] = c.available;
     result["note"] = c.note;
     result["state"] =
         py::make_tuple(c.state.p_mpa, c.state.t_c, c.state.x, c.state.region, c.state.otherPhase);
     py::list fields;
-    for (const accuracy::FieldDeviation& d : c.fields) {
+    for (const comparison::FieldDeviation& d : c.fields) {
         const char* key = "";
         for (const cli::OutputColumn& col : cli::kOutputColumns) {
             if (col.field == d.field) key = col.jsonKey;

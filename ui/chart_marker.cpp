@@ -1,5 +1,8 @@
 #include "ui/chart_marker.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace steamcalc {
 
 namespace {
@@ -18,7 +21,27 @@ std::optional<MarkPoint> point(const Form1Model& model, const HsChartScale& scal
     const std::optional<double> hv = shown(model, h);
     if (!sv || !hv) return std::nullopt;
     const HsPoint state{*sv, *hv};
-    return MarkPoint{state, scale.at(state)};
+    MarkPoint mark{state, scale.at(state)};
+    if (scale.inPlot(mark.onChart)) return mark;
+
+    // Beyond the axes: the arrow points across the edge that the state lies
+    // beyond (both edges at a corner), its tip on that edge as near the state
+    // as the arrowhead allows while it stays inside the plot area.
+    const ChartPoint a = scale.plotTopLeft();
+    const ChartPoint b = scale.plotBottomRight();
+    const ChartPoint& at = mark.onChart;
+    const double sx = at.x > b.x ? 1.0 : (at.x < a.x ? -1.0 : 0.0);
+    const double sy = at.y > b.y ? 1.0 : (at.y < a.y ? -1.0 : 0.0);
+    const double norm = sx != 0 && sy != 0 ? std::sqrt(2.0) : 1.0;
+    const double ux = sx / norm, uy = sy / norm;
+    const double hw = kBeyondArrowHalfWidth;
+    const ChartPoint tip{sx > 0 ? b.x : (sx < 0 ? a.x : std::clamp(at.x, a.x + hw, b.x - hw)),
+                         sy > 0 ? b.y : (sy < 0 ? a.y : std::clamp(at.y, a.y + hw, b.y - hw))};
+    const ChartPoint base{tip.x - ux * kBeyondArrowLength, tip.y - uy * kBeyondArrowLength};
+    mark.beyond = true;
+    mark.arrow = {tip, ChartPoint{base.x - uy * hw, base.y + ux * hw},
+                  ChartPoint{base.x + uy * hw, base.y - ux * hw}};
+    return mark;
 }
 
 }  // namespace
@@ -54,7 +77,9 @@ ChartMark chartMark(const Form1Model& model, const HsChartScale& scale) {
         parts += part("h", OutputField::TxtHout, " кДж/кг") +
                  part("s", OutputField::TxtSout, " кДж/(кг*К)") +
                  part("X", OutputField::TxtXout, "");
-        mark.description = "Отмечено состояние: " + parts.substr(2);
+        mark.description = mark.state->beyond
+                               ? "Состояние вне диаграммы (стрелка у края): " + parts.substr(2)
+                               : "Отмечено состояние: " + parts.substr(2);
     } else {
         mark.description = "Отмечена линия насыщения: " + parts.substr(2);
     }

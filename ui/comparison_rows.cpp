@@ -26,11 +26,48 @@ std::string regionText(int region) {
     return "область " + std::to_string(region);
 }
 
+constexpr ComparisonWindowTexts kWindow = {
+    "FormCompare",
+    "Сравнение с IAPWS-IF97",
+    "LabelState",
+    "LabelNote",
+    "GridCompare",
+    "Таблица сравнения с IAPWS-IF97",
+    "CmdClose",
+    "Закрыть",
+    "Закрыть сравнение",
+    {{
+        {"Величина", false},
+        {"Ед. изм.", false},
+        {"Показано", true},
+        {"IAPWS-IF97", true},
+        {"Отклонение", true},
+        {"Откл., %", true},
+    }},
+};
+
 }  // namespace
+
+const ComparisonWindowTexts& comparisonWindow() {
+    return kWindow;
+}
+
+std::array<std::string, kComparisonColumnCount> ComparisonRow::cells() const {
+    return {name, unit, shown, reference, deviation, relative};
+}
+
+std::string ComparisonTable::stateLine() const {
+    if (!available) return note;
+    return "Состояние по IAPWS-IF97: " + state + "; " + region + ".";
+}
+
+std::string ComparisonTable::noteLine() const {
+    return available ? phaseNote : std::string();
+}
 
 ComparisonTable comparisonTable(const Form1Model& model) {
     ComparisonTable table;
-    accuracy::OutputTexts outputs;
+    comparison::OutputTexts outputs;
     bool any = false;
     for (int i = 0; i < kOutputFieldCount; ++i) {
         outputs[i] = model.output(static_cast<OutputField>(i));
@@ -41,31 +78,31 @@ ComparisonTable comparisonTable(const Form1Model& model) {
         return table;
     }
     const NumberLocale& loc = model.locale();
-    const accuracy::Comparison c =
-        accuracy::compare(model.calculatedMedium(), model.calculatedCombination(), outputs, loc);
+    const comparison::Comparison c =
+        comparison::compare(model.calculatedMedium(), model.calculatedCombination(), outputs, loc);
     if (!c.available) {
         table.note = "Показанное состояние лежит вне области IAPWS-IF97: сравнивать не с чем.";
         return table;
     }
     table.available = true;
-    table.state = "P = " + accuracy::comparisonNumber("%.9g", c.state.p_mpa, loc) +
-                  " МПа, T = " + accuracy::comparisonNumber("%.9g", c.state.t_c, loc) + " °C";
+    table.state = "P = " + comparison::comparisonNumber("%.9G", c.state.p_mpa, loc) +
+                  " МПа, T = " + comparison::comparisonNumber("%.9G", c.state.t_c, loc) + " °C";
     if (!std::isnan(c.state.x))
-        table.state += ", X = " + accuracy::comparisonNumber("%.9g", c.state.x, loc);
+        table.state += ", X = " + comparison::comparisonNumber("%.9G", c.state.x, loc);
     table.region = regionText(c.state.region);
     if (c.state.otherPhase) {
         table.phaseNote = "По IAPWS-IF97 это состояние лежит по другую сторону линии насыщения.";
     }
-    for (const accuracy::FieldDeviation& d : c.fields) {
+    for (const comparison::FieldDeviation& d : c.fields) {
         const NameAndUnit label = splitCaption(labelCaption(d.field));
         ComparisonRow row{
             d.field,
             label.name,
             label.unit,
             model.output(d.field),
-            accuracy::comparisonNumber("%.9g", d.if97, loc),
-            accuracy::comparisonNumber("%+.3g", d.abs, loc),
-            std::isnan(d.rel) ? "—" : accuracy::comparisonNumber("%+.3g", d.rel * 100, loc),
+            comparison::comparisonNumber("%.9G", d.if97, loc),
+            comparison::comparisonNumber("%+.3G", d.abs, loc),
+            std::isnan(d.rel) ? "—" : comparison::comparisonNumber("%+.3G", d.rel * 100, loc),
             d};
         table.rows.push_back(std::move(row));
     }

@@ -4,6 +4,8 @@
 #include <array>
 #include <iterator>
 
+#include "ui/names.h"
+
 namespace steamcalc::layout {
 
 namespace {
@@ -29,6 +31,13 @@ using K = ControlKind;
 #define FIELD(kind, name, frame, geometry, label, labelCaption, labelGeometry, accessible, tip) \
     {label, K::Label, frame, labelGeometry, labelCaption, "", "", name}, {                      \
         name, kind, frame, geometry, "", accessible, tip, nullptr                               \
+    }
+
+// An option button of the input combination, named by its caption.
+#define COMBINATION(name, geometry, caption, description)                                      \
+    {                                                                                          \
+        name, K::OptionButton, "Frame6", geometry, caption, "", "", nullptr, FontRole::Window, \
+            TextAlign::Left, std::nullopt, std::nullopt, description                           \
     }
 
 // Captions keep their runs of blanks: they line the units up.
@@ -73,48 +82,14 @@ const Control kControls[] = {
      "",
      nullptr},
     {"OptVs3", K::OptionButton, "Frame1", {8, 64, 65, 25}, "Вода", "Среда: вода", "", nullptr},
-    {"OptPT",
-     K::OptionButton,
-     "Frame6",
-     {8, 24, 41, 13},
-     "P,T",
-     "Заданы давление и температура",
-     "",
-     nullptr},
-    {"OptPh",
-     K::OptionButton,
-     "Frame6",
-     {56, 24, 41, 13},
-     "P,h",
-     "Заданы давление и энтальпия",
-     "",
-     nullptr},
-    {"OptTh",
-     K::OptionButton,
-     "Frame6",
-     {104, 24, 41, 13},
-     "T,h",
-     "Заданы температура и энтальпия",
-     "",
-     nullptr},
-    {"OptP", K::OptionButton, "Frame6", {8, 48, 33, 13}, "P", "Задано давление", "", nullptr},
-    {"OptT", K::OptionButton, "Frame6", {56, 48, 33, 13}, "T", "Задана температура", "", nullptr},
-    {"OptPX",
-     K::OptionButton,
-     "Frame6",
-     {104, 48, 41, 13},
-     "P, X",
-     "Заданы давление и степень сухости",
-     "",
-     nullptr},
-    {"OptTX",
-     K::OptionButton,
-     "Frame6",
-     {152, 48, 41, 13},
-     "T, X",
-     "Заданы температура и степень сухости",
-     "",
-     nullptr},
+    // The combinations are named by what they show; the longer text says it.
+    COMBINATION("OptPT", (Rect{8, 24, 41, 13}), "P,T", "Заданы давление и температура"),
+    COMBINATION("OptPh", (Rect{56, 24, 41, 13}), "P,h", "Заданы давление и энтальпия"),
+    COMBINATION("OptTh", (Rect{104, 24, 41, 13}), "T,h", "Заданы температура и энтальпия"),
+    COMBINATION("OptP", (Rect{8, 48, 33, 13}), "P", "Задано давление"),
+    COMBINATION("OptT", (Rect{56, 48, 33, 13}), "T", "Задана температура"),
+    COMBINATION("OptPX", (Rect{104, 48, 41, 13}), "P, X", "Заданы давление и степень сухости"),
+    COMBINATION("OptTX", (Rect{152, 48, 41, 13}), "T, X", "Заданы температура и степень сухости"),
 
     // In the order of InputField. The tooltips state the ranges as the users
     // know them, all bounds with <; the model's range tests decide.
@@ -202,13 +177,14 @@ const Control kControls[] = {
 };
 
 #undef FIELD
+#undef COMBINATION
 
 constexpr MenuItem kFileItems[] = {{"mnuFileExit", "&Выход", MenuCommand::Exit}};
 constexpr MenuItem kHelpItems[] = {{"mnuHelpAbout", "&О программе", MenuCommand::About}};
 constexpr MenuItem kEditItems[] = {
     {"mnuEditCopy", "&Копировать результаты", MenuCommand::CopyResults, "Ctrl+Shift+C"}};
 constexpr MenuItem kCompareItems[] = {
-    {"mnuCompareIF97", "С &IAPWS-IF97…", MenuCommand::CompareWithIF97, "Ctrl+I"}};
+    {"mnuCompareIF97", "&С IAPWS-IF97…", MenuCommand::CompareWithIF97, "Ctrl+I"}};
 // Help stays last, where desktop users look for it.
 constexpr Menu kMenus[] = {
     {"mnuFile", "&Файл", kFileItems},
@@ -245,17 +221,7 @@ constexpr Quantity kQuantities[] = {
 };
 static_assert(std::size(kQuantities) == kOutputFieldCount);
 
-// The control names of the model's options and fields, in the order of their enums.
-constexpr const char* kOptionNames[kOptionCount] = {
-    "OptVs1", "OptVs2", "OptVs3", "OptPT", "OptPh", "OptTh", "OptP", "OptT", "OptPX", "OptTX",
-};
-constexpr const char* kInputNames[kInputFieldCount] = {"TxtPin", "TxtTin", "TxtHin", "TxtXin"};
-constexpr const char* kOutputNames[kOutputFieldCount] = {
-    "TxtH1out", "TxtH2out", "TxtS1out", "TxtS2out", "TxtV1out", "TxtV2out", "TxtRout",
-    "TxtXout",  "TxtPout",  "TxtTout",  "TxtHout",  "TxtVout",  "TxtSout",
-};
-
-const Control& named(const char* name) {
+const Control& named(std::string_view name) {
     const Control* c = control(name);
     return *c;  // every name above is in kControls: the layout tests look them all up
 }
@@ -287,15 +253,15 @@ const Control* control(std::string_view name) {
 }
 
 const Control& optionControl(Option option) {
-    return named(kOptionNames[static_cast<int>(option)]);
+    return named(controlName(option));
 }
 
 const Control& inputControl(InputField field) {
-    return named(kInputNames[static_cast<int>(field)]);
+    return named(controlName(field));
 }
 
 const Control& outputControl(OutputField field) {
-    return named(kOutputNames[static_cast<int>(field)]);
+    return named(controlName(field));
 }
 
 const Control* labelFor(std::string_view fieldName) {

@@ -82,6 +82,9 @@ struct Control {
     TextAlign align = TextAlign::Left;
     std::optional<Rgb> textColor{};         // none: the kind's default
     std::optional<ColorRole> background{};  // none: the kind's default
+    // What a screen reader says after the name, where the name is short
+    // ("P,T": "Заданы давление и температура"); "" when none.
+    const char* accessibleDescription = "";
 };
 
 // Every control of the client area, each frame before the controls inside it.

@@ -1,44 +1,10 @@
 #include "ui/session.h"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace steamcalc {
 
 namespace {
-
-struct MediumRow {
-    Medium medium;
-    const char* name;
-    Option option;
-};
-constexpr MediumRow kMedia[] = {
-    {Medium::Superheated, "superheated", Option::OptVs1},
-    {Medium::Saturated, "saturated", Option::OptVs2},
-    {Medium::Water, "water", Option::OptVs3},
-};
-
-struct GivenRow {
-    Given given;
-    const char* name;
-    Option option;
-};
-constexpr GivenRow kGiven[] = {
-    {Given::PT, "PT", Option::OptPT}, {Given::Ph, "Ph", Option::OptPh},
-    {Given::Th, "Th", Option::OptTh}, {Given::P, "P", Option::OptP},
-    {Given::T, "T", Option::OptT},    {Given::PX, "PX", Option::OptPX},
-    {Given::TX, "TX", Option::OptTX},
-};
-
-const MediumRow& row(Medium m) {
-    return *std::find_if(std::begin(kMedia), std::end(kMedia),
-                         [m](const MediumRow& r) { return r.medium == m; });
-}
-const GivenRow& row(Given g) {
-    return *std::find_if(std::begin(kGiven), std::end(kGiven),
-                         [g](const GivenRow& r) { return r.given == g; });
-}
 
 constexpr InputField kFields[] = {InputField::TxtPin, InputField::TxtTin, InputField::TxtHin,
                                   InputField::TxtXin};
@@ -54,74 +20,6 @@ std::string describeRequestError(RequestError::Kind kind, const SessionRequest& 
 }
 
 }  // namespace
-
-std::string_view mediumName(Medium medium) {
-    return row(medium).name;
-}
-std::string_view givenName(Given given) {
-    return row(given).name;
-}
-
-std::optional<Medium> mediumFromName(std::string_view name) {
-    for (const MediumRow& r : kMedia) {
-        if (name == r.name) return r.medium;
-    }
-    return std::nullopt;
-}
-
-std::optional<Given> givenFromName(std::string_view name) {
-    for (const GivenRow& r : kGiven) {
-        if (name == r.name) return r.given;
-    }
-    return std::nullopt;
-}
-
-std::vector<std::string> mediumNames() {
-    std::vector<std::string> names;
-    for (const MediumRow& r : kMedia) names.emplace_back(r.name);
-    return names;
-}
-
-std::vector<std::string> givenNames() {
-    std::vector<std::string> names;
-    for (const GivenRow& r : kGiven) names.emplace_back(r.name);
-    return names;
-}
-
-Option optionOf(Medium medium) {
-    return row(medium).option;
-}
-Option optionOf(Given given) {
-    return row(given).option;
-}
-
-std::optional<Medium> mediumOf(Option option) {
-    for (const MediumRow& r : kMedia) {
-        if (r.option == option) return r.medium;
-    }
-    return std::nullopt;
-}
-
-std::optional<Given> givenOf(Option option) {
-    for (const GivenRow& r : kGiven) {
-        if (r.option == option) return r.given;
-    }
-    return std::nullopt;
-}
-
-std::string_view fieldName(InputField field) {
-    switch (field) {
-        case InputField::TxtPin:
-            return "P";
-        case InputField::TxtTin:
-            return "T";
-        case InputField::TxtHin:
-            return "h";
-        case InputField::TxtXin:
-            break;
-    }
-    return "X";
-}
 
 RequestError::RequestError(Kind kind, const SessionRequest& request,
                            std::optional<InputField> field, std::vector<Given> offered)
@@ -158,8 +56,9 @@ SessionResult Session::run(const SessionRequest& request) {
     model_.clickOption(combination);
     if (!model_.option(combination).selected) {
         std::vector<Given> offered;
-        for (const GivenRow& r : kGiven) {
-            if (model_.option(r.option).enabled) offered.push_back(r.given);
+        for (int i = static_cast<int>(Given::PT); i <= static_cast<int>(Given::TX); ++i) {
+            const auto g = static_cast<Given>(i);
+            if (model_.option(optionOf(g)).enabled) offered.push_back(g);
         }
         throw RequestError(RequestError::Kind::CombinationNotOffered, request, std::nullopt,
                            std::move(offered));

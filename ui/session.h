@@ -20,29 +20,9 @@
 #include "calc/numtext.h"
 #include "calc/window_port.h"
 #include "ui/form1_model.h"
+#include "ui/names.h"
 
 namespace steamcalc {
-
-enum class Medium { Superheated, Saturated, Water };
-enum class Given { PT, Ph, Th, P, T, PX, TX };
-
-// Names as requests spell them: "superheated", "saturated", "water"; "PT",
-// "Ph", "Th", "P", "T", "PX", "TX".
-std::string_view mediumName(Medium medium);
-std::string_view givenName(Given given);
-std::optional<Medium> mediumFromName(std::string_view name);
-std::optional<Given> givenFromName(std::string_view name);
-std::vector<std::string> mediumNames();
-std::vector<std::string> givenNames();
-
-// The option button of a medium or a combination, and back.
-Option optionOf(Medium medium);
-Option optionOf(Given given);
-std::optional<Medium> mediumOf(Option option);
-std::optional<Given> givenOf(Option option);
-
-// The short name of an input field's quantity: "P", "T", "h", "X".
-std::string_view fieldName(InputField field);
 
 // Keeps the boxes a window model shows, in order, instead of showing them.
 class BoxRecorder : public MessageSink {

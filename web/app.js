@@ -13,8 +13,10 @@
   const SYSTEM_COLORS = {4: 'ButtonFace', 5: 'Field', 9: 'HighlightText', 10: 'ButtonFace',
     11: 'ButtonFace'};
 
-  // Latin key positions of the Russian keyboard, so that the menus' access keys
-  // also work with Alt while a Latin layout is active.
+  // The Russian letter on each physical key of the standard Russian layout:
+  // access keys are matched by the key pressed (e.code), so that Alt and the
+  // key under the underlined letter work whatever layout is active, as in the
+  // desktop window.
   const RUSSIAN_KEYS = {KeyF: 'а', KeyComma: 'б', KeyD: 'в', KeyU: 'г', KeyL: 'д', KeyT: 'е',
     KeyColon: 'ж', KeyP: 'з', KeyB: 'и', KeyQ: 'й', KeyR: 'к', KeyK: 'л', KeyV: 'м',
     KeyY: 'н', KeyJ: 'о', KeyG: 'п', KeyH: 'р', KeyC: 'с', KeyN: 'т', KeyE: 'у', KeyA: 'ф',
@@ -102,8 +104,11 @@
     const tie = svg('line', {class: 'marker', visibility: 'hidden', id: 'Image1-tie'});
     const marker = svg('circle', {r: 3.5, class: 'marker', visibility: 'hidden',
       id: 'Image1-marker'});
-    root.append(tie, marker);
-    return {root, marker, tie, placeCaption() {
+    // A state beyond the axes: an arrow at the edge, pointing to it.
+    const arrow = svg('polygon', {class: 'marker-arrow', visibility: 'hidden',
+      id: 'Image1-arrow'});
+    root.append(tie, marker, arrow);
+    return {root, marker, tie, arrow, placeCaption() {
       const f = ch.captionFont;
       const font = `${f.italic ? 'italic ' : ''}${f.pixelSize}px ` +
         f.families.map((n) => `"${n}"`).concat('sans-serif').join(', ');
@@ -125,12 +130,33 @@
     }};
   }
 
+  // The program's icon as the page's favicon, an SVG made from the icon's
+  // shapes (32 pixels, the size the window's title bar uses).
+  function favicon(module) {
+    const size = 32;
+    const root = svg('svg', {xmlns: SVG, width: size, height: size,
+      viewBox: `0 0 ${size} ${size}`, 'shape-rendering': 'crispEdges'});
+    for (const s of module.appIcon(size)) {
+      const paint = {fill: s.fill || 'none', stroke: s.pen || 'none', 'stroke-width': s.penWidth};
+      if (s.kind === 'rect') {
+        root.append(svg('rect', {x: s.points[0].x, y: s.points[0].y, width: s.points[1].x,
+          height: s.points[1].y, ...paint}));
+      } else {
+        root.append(svg(s.kind, {points: pointsAttr(s.points), ...paint}));
+      }
+    }
+    const link = document.querySelector('link[rel="icon"]');
+    link.type = 'image/svg+xml';
+    link.href = 'data:image/svg+xml,' + encodeURIComponent(root.outerHTML);
+  }
+
   function start(module) {
     performance.mark('steamcalc-module-ready');
     const sep = decimalSeparator();
     const L = module.windowLayout();
     let model = new module.WebWindow(sep);
     model.load();
+    favicon(module);
 
     const form = document.getElementById('Form1');
     const client = document.getElementById('client');
@@ -147,6 +173,7 @@
 
     const containers = {};
     const controls = {};  // name -> the element that has the control's id
+    const boxes = {};     // name -> the element placed in its parent
     const optionLabels = {};
     let chart = null, pictureTip = '', pictureLabel = '';
 
@@ -175,8 +202,15 @@
           break;
         }
         case 'option': {
+          // Named by what it shows; a longer text, where there is one, describes it.
           target = el('input', {type: 'radio', id: c.name, name: c.parent});
           box = el('label', {className: 'ctl option'}, target, el('span', {}, c.caption));
+          if (c.accessibleDescription) {
+            const said = el('span', {id: c.name + '-description', hidden: true},
+              c.accessibleDescription);
+            box.append(said);
+            target.setAttribute('aria-describedby', said.id);
+          }
           optionLabels[c.name] = box;
           target.addEventListener('click', () => act(() => model.clickOption(c.name)));
           target.addEventListener('keydown', (e) => arrowKey(e, c.name));
@@ -210,15 +244,28 @@
       if (c.font !== 'window') box.style.font = cssFont(L.fonts[c.font]);
       if (c.textColor) box.style.color = c.textColor;
       if (c.background !== null) box.style.background = SYSTEM_COLORS[c.background];
-      parent.append(box);
       controls[c.name] = target;
+      boxes[c.name] = box;
     }
 
-    // ---- Focus order: the layout's Tab path; the rest is out of it.
-    const tabIndex = {};
-    L.tabOrder.forEach((name, i) => { tabIndex[name] = i + 1; });
-    for (const [name, e] of Object.entries(controls)) {
-      if (e.tagName === 'INPUT' || e.tagName === 'BUTTON') e.tabIndex = tabIndex[name] || -1;
+    // ---- Focus order: the elements stand in the page in the layout's Tab
+    // order (the browser's own Tab path, and the order of the one-column
+    // layout), wherever the wide layout draws them. A frame goes where its
+    // first control goes, a label with the field it names; the picture and
+    // the bottom labels, which take no focus, come last.
+    const tabPlace = {};
+    L.tabOrder.forEach((name, i) => { tabPlace[name] = i; });
+    const placeOf = (c) => {
+      if (c.name in tabPlace) return tabPlace[c.name];
+      if (c.buddy && c.buddy in tabPlace) return tabPlace[c.buddy];
+      const inside = L.controls.filter((d) => d.parent === c.name).map(placeOf);
+      return inside.length ? Math.min(...inside) : Infinity;
+    };
+    const placed = L.controls.map((c, i) => ({c, i, at: placeOf(c)}))
+      .sort((a, b) => a.at - b.at || a.i - b.i);
+    for (const {c} of placed) (c.parent ? containers[c.parent] : client).append(boxes[c.name]);
+    for (const e of Object.values(controls)) {
+      if (e.tagName === 'INPUT' && e.type === 'radio') e.tabIndex = -1;
     }
 
     // ---- Menus.
@@ -238,7 +285,7 @@
       popup.setAttribute('role', 'menu');
       const items = m.items.map((it) => {
         const b = el('button', {type: 'button', id: it.name, tabIndex: -1},
-          ...captionNodes(it.text, it.accessKey));
+          el('span', {}, ...captionNodes(it.text, it.accessKey)));
         b.setAttribute('role', 'menuitem');
         if (it.shortcut) {
           b.append(el('span', {className: 'shortcut'}, it.shortcut));
@@ -283,8 +330,15 @@
       if (openMenu && !menubar.contains(e.target)) closeMenu();
     });
 
-    function keyOf(e) {
-      return (e.key.length === 1 ? e.key : RUSSIAN_KEYS[e.code] || '').toLowerCase();
+    // The access keys a key press can mean: the Russian and the Latin letter
+    // of the physical key, and the character typed (where the browser cannot
+    // name the key).
+    function keysOf(e) {
+      const keys = [];
+      if (RUSSIAN_KEYS[e.code]) keys.push(RUSSIAN_KEYS[e.code]);
+      if (/^Key[A-Z]$/.test(e.code)) keys.push(e.code.slice(3).toLowerCase());
+      if (e.key && e.key.length === 1) keys.push(e.key.toLowerCase());
+      return keys;
     }
 
     // ---- Message boxes, in the order the model shows them.
@@ -392,37 +446,72 @@
       }
     }
 
-    // The comparison with IAPWS-IF97 in a window of its own inside the page;
-    // it follows the results while it is open.
-    const comparisonBox = document.getElementById('FormCompare');
-    document.getElementById('CmdClose').addEventListener('click', () => comparisonBox.close());
-    function showComparison() {
+    // The comparison with IAPWS-IF97 in a window of its own inside the page,
+    // built from the model's names and captions. It stands beside the
+    // calculator where the page is wide enough, below it where not, never over
+    // it; its table scrolls where the page is narrower than the table. It
+    // follows the results while it is open.
+    const CW = module.comparisonWindowLayout();
+    const comparisonBox = document.getElementById(CW.name);
+    const stateLine = el('p', {id: CW.stateName});
+    const noteLine = el('p', {id: CW.noteName});
+    const gridBody = el('tbody');
+    const grid = el('table', {id: CW.gridName},
+      el('thead', {}, el('tr', {}, ...CW.columns.map((c) => el('th', {scope: 'col'}, c.caption)))),
+      gridBody);
+    const gridScroll = el('div', {className: 'grid-scroll', tabIndex: 0}, grid);
+    gridScroll.setAttribute('role', 'region');
+    gridScroll.setAttribute('aria-label', CW.gridAccessibleName);
+    const closeButton = el('button', {type: 'button', id: CW.closeName}, CW.closeCaption);
+    closeButton.setAttribute('aria-label', CW.closeAccessibleName);
+    comparisonBox.append(
+      el('h2', {className: 'caption-bar', id: CW.name + '-title'}, CW.title),
+      stateLine, noteLine, gridScroll, el('div', {className: 'msgbox-buttons'}, closeButton));
+    comparisonBox.setAttribute('aria-labelledby', CW.name + '-title');
+    let focusBeforeComparison = null;
+    closeButton.addEventListener('click', closeComparison);
+
+    function fillComparison() {
       const t = model.comparison();
-      const state = document.getElementById('LabelState');
-      const note = document.getElementById('LabelNote');
-      const body = document.querySelector('#GridCompare tbody');
-      body.replaceChildren();
-      if (!t.available) {
-        state.textContent = t.note;
-        note.textContent = '';
-      } else {
-        state.textContent = 'Состояние по IAPWS-IF97: ' + t.state + '; ' + t.region + '.';
-        note.textContent = t.phaseNote;
-        for (const r of t.rows) {
-          body.append(el('tr', {}, ...[r.name, r.unit, r.shown, r.reference, r.deviation,
-            r.relative].map((text) => el('td', {title: text}, text))));
-        }
-      }
-      if (!comparisonBox.open) comparisonBox.show();
+      stateLine.textContent = t.stateLine;
+      noteLine.textContent = t.noteLine;
+      gridBody.replaceChildren(...t.rows.map((r) => el('tr', {}, ...r.cells.map((text, i) => {
+        const cell = el('td', {title: text}, text);
+        if (CW.columns[i].numeric) cell.className = 'number';
+        return cell;
+      }))));
     }
 
-    // Ending the program: a page opened by a script closes; any other page
-    // starts afresh, as the program does when it is started again.
+    function showComparison() {
+      fillComparison();
+      if (!comparisonBox.open) {
+        focusBeforeComparison = focusBeforeMenu || document.activeElement;
+        comparisonBox.show();
+      }
+      // As a window that opens: the keyboard is in it, and it is in sight.
+      closeButton.focus();
+      comparisonBox.scrollIntoView({block: 'nearest'});
+    }
+
+    function closeComparison() {
+      const inside = comparisonBox.contains(document.activeElement);
+      comparisonBox.close();
+      if (inside && focusBeforeComparison && focusBeforeComparison.isConnected) {
+        focusBeforeComparison.focus();
+      }
+      focusBeforeComparison = null;
+    }
+
+    // Ending the program: a page cannot end itself, and closing the tab
+    // would lose everything typed; it starts the window afresh, as the
+    // program does when it is started again.
     function exitProgram() {
-      window.close();
       suspended = true;  // no lost-focus handler runs on the way out
       if (document.activeElement) document.activeElement.blur();
       suspended = false;
+      // Everything as at start-up: no comparison window either.
+      comparisonBox.close();
+      focusBeforeComparison = null;
       model.delete();
       model = new module.WebWindow(sep);
       model.load();
@@ -446,7 +535,8 @@
           const n = menuButtons.length;
           showMenu(menuButtons[(k + (e.key === 'ArrowRight' ? 1 : n - 1)) % n]);
         } else {
-          const hit = items.find((it) => it.key === keyOf(e));
+          const keys = keysOf(e);
+          const hit = items.find((it) => keys.includes(it.key));
           if (!hit) return;
           closeMenu();
           commands[hit.command]();
@@ -455,8 +545,14 @@
         return;
       }
       if (e.key === 'Escape') {
+        // The topmost first: an open comparison window closes, and only
+        // then does Esc press «Выход».
         e.preventDefault();
-        controls.CmdExit.click();
+        if (comparisonBox.open) {
+          closeComparison();
+        } else {
+          controls.CmdExit.click();
+        }
         return;
       }
       for (const sc of shortcuts) {
@@ -470,7 +566,8 @@
         }
       }
       if (e.altKey && !e.ctrlKey) {
-        const hit = menuButtons.find((m) => m.key === keyOf(e));
+        const keys = keysOf(e);
+        const hit = menuButtons.find((m) => keys.includes(m.key));
         if (hit) {
           e.preventDefault();
           showMenu(hit);
@@ -487,7 +584,7 @@
         e.disabled = !o.enabled;
         optionLabels[name].classList.toggle('disabled', !o.enabled);
         // Of each group only the selected button is on the Tab path.
-        e.tabIndex = o.selected ? tabIndex[name] : -1;
+        e.tabIndex = o.selected ? 0 : -1;
       }
       for (const [name, i] of Object.entries(s.inputs)) {
         const e = controls[name];
@@ -502,11 +599,15 @@
       }
       const m = model.marker();
       if (chart) {
-        chart.marker.setAttribute('visibility', m.state ? 'visible' : 'hidden');
-        if (m.state) {
+        const dot = m.state && !m.state.beyond;
+        chart.marker.setAttribute('visibility', dot ? 'visible' : 'hidden');
+        if (dot) {
           chart.marker.setAttribute('cx', m.state.x);
           chart.marker.setAttribute('cy', m.state.y);
         }
+        const beyond = m.state && m.state.beyond;
+        chart.arrow.setAttribute('visibility', beyond ? 'visible' : 'hidden');
+        if (beyond) chart.arrow.setAttribute('points', pointsAttr(m.state.arrow));
         const tie = m.liquidEnd && m.vapourEnd;
         chart.tie.setAttribute('visibility', tie ? 'visible' : 'hidden');
         if (tie) {
@@ -519,7 +620,7 @@
         picture.title = m.description || pictureTip;
         chart.root.setAttribute('aria-label', m.description || pictureLabel);
       }
-      if (comparisonBox.open) showComparison();
+      if (comparisonBox.open) fillComparison();
     }
 
     document.getElementById('loading').remove();

@@ -21,6 +21,7 @@
 #include "ui/comparison_rows.h"
 #include "ui/form1_model.h"
 #include "ui/hs_chart.h"
+#include "ui/names.h"
 #include "ui/result_text.h"
 #include "ui/session.h"
 
@@ -30,48 +31,12 @@ namespace {
 
 using emscripten::val;
 
-struct OptionName {
-    Option option;
-    const char* name;
-};
-constexpr OptionName kOptions[] = {
-    {Option::OptVs1, "OptVs1"}, {Option::OptVs2, "OptVs2"}, {Option::OptVs3, "OptVs3"},
-    {Option::OptPT, "OptPT"},   {Option::OptPh, "OptPh"},   {Option::OptTh, "OptTh"},
-    {Option::OptP, "OptP"},     {Option::OptT, "OptT"},     {Option::OptPX, "OptPX"},
-    {Option::OptTX, "OptTX"},
-};
-
-struct InputName {
-    InputField field;
-    const char* name;
-};
-constexpr InputName kInputs[] = {
-    {InputField::TxtPin, "TxtPin"},
-    {InputField::TxtTin, "TxtTin"},
-    {InputField::TxtHin, "TxtHin"},
-    {InputField::TxtXin, "TxtXin"},
-};
-
-struct OutputName {
-    OutputField field;
-    const char* name;
-};
-constexpr OutputName kOutputs[] = {
-    {OutputField::TxtH1out, "TxtH1out"}, {OutputField::TxtH2out, "TxtH2out"},
-    {OutputField::TxtS1out, "TxtS1out"}, {OutputField::TxtS2out, "TxtS2out"},
-    {OutputField::TxtV1out, "TxtV1out"}, {OutputField::TxtV2out, "TxtV2out"},
-    {OutputField::TxtRout, "TxtRout"},   {OutputField::TxtXout, "TxtXout"},
-    {OutputField::TxtPout, "TxtPout"},   {OutputField::TxtTout, "TxtTout"},
-    {OutputField::TxtHout, "TxtHout"},   {OutputField::TxtVout, "TxtVout"},
-    {OutputField::TxtSout, "TxtSout"},
-};
-
-template <class Row, std::size_t N>
-const Row& byName(const Row (&rows)[N], std::string_view name) {
-    for (const Row& r : rows) {
-        if (name == r.name) return r;
-    }
-    throw std::invalid_argument("no control named " + std::string(name));
+// The control of that name, as the page's element ids spell them.
+template <class T>
+T named(std::optional<T> (*lookup)(std::string_view), std::string_view name) {
+    const std::optional<T> found = lookup(name);
+    if (!found) throw std::invalid_argument("no control named " + std::string(name));
+    return *found;
 }
 
 class QueueSink : public MessageSink {
@@ -112,13 +77,17 @@ val runSession(const std::string& decimal, const std::string& medium, const std:
     if (!m || !g) throw std::invalid_argument("no medium or combination " + medium + "/" + given);
     request.medium = *m;
     request.given = *g;
-    for (const InputName& i : kInputs) {
-        const val text = texts[std::string(fieldName(i.field))];
-        if (!text.isUndefined()) request.text(i.field) = text.as<std::string>();
+    for (int i = 0; i < kInputFieldCount; ++i) {
+        const auto f = static_cast<InputField>(i);
+        const val text = texts[std::string(fieldName(f))];
+        if (!text.isUndefined()) request.text(f) = text.as<std::string>();
     }
     const SessionResult run = runInFreshWindow(request, localeFor(decimal));
     val outputs = val::object();
-    for (const OutputName& o : kOutputs) outputs.set(o.name, run.output(o.field));
+    for (int i = 0; i < kOutputFieldCount; ++i) {
+        const auto f = static_cast<OutputField>(i);
+        outputs.set(std::string(controlName(f)), run.output(f));
+    }
     val result = val::object();
     result.set("outputs", outputs);
     result.set("messages", messageList(run.boxes()));
@@ -136,11 +105,11 @@ class WebWindow {
     explicit WebWindow(const std::string& decimal) : model_(sink_, localeFor(decimal)) {}
 
     void load() { model_.load(); }
-    void clickOption(const std::string& name) { model_.clickOption(byName(kOptions, name).option); }
+    void clickOption(const std::string& name) { model_.clickOption(named(optionNamed, name)); }
     void setInputText(const std::string& name, const std::string& text) {
-        model_.setInputText(byName(kInputs, name).field, text);
+        model_.setInputText(named(inputNamed, name), text);
     }
-    void lostFocus(const std::string& name) { model_.lostFocus(byName(kInputs, name).field); }
+    void lostFocus(const std::string& name) { model_.lostFocus(named(inputNamed, name)); }
     void clickCalculate() { model_.clickCalculate(); }
     void showAbout() { model_.showAbout(); }
     std::string decimal() const { return std::string(1, model_.locale().decimal); }
@@ -150,23 +119,28 @@ class WebWindow {
     // the colour role's classic system colour index.
     val state() const {
         val options = val::object();
-        for (const OptionName& o : kOptions) {
+        for (int i = 0; i < kOptionCount; ++i) {
+            const auto o = static_cast<Option>(i);
             val v = val::object();
-            v.set("selected", model_.option(o.option).selected);
-            v.set("enabled", model_.option(o.option).enabled);
-            options.set(o.name, v);
+            v.set("selected", model_.option(o).selected);
+            v.set("enabled", model_.option(o).enabled);
+            options.set(std::string(controlName(o)), v);
         }
         val inputs = val::object();
-        for (const InputName& i : kInputs) {
-            const InputState& s = model_.input(i.field);
+        for (int i = 0; i < kInputFieldCount; ++i) {
+            const auto f = static_cast<InputField>(i);
+            const InputState& s = model_.input(f);
             val v = val::object();
             v.set("text", s.text);
             v.set("enabled", s.enabled);
             v.set("background", static_cast<int>(s.background));
-            inputs.set(i.name, v);
+            inputs.set(std::string(controlName(f)), v);
         }
         val outputs = val::object();
-        for (const OutputName& o : kOutputs) outputs.set(o.name, model_.output(o.field));
+        for (int i = 0; i < kOutputFieldCount; ++i) {
+            const auto f = static_cast<OutputField>(i);
+            outputs.set(std::string(controlName(f)), model_.output(f));
+        }
         val result = val::object();
         result.set("options", options);
         result.set("inputs", inputs);
@@ -187,40 +161,29 @@ class WebWindow {
     // An arrow key on an option button: the button the model moves to (the
     // focus goes there), or "" when it stays.
     std::string arrowKey(const std::string& name, int step) {
-        const std::optional<Option> to = model_.arrowKey(byName(kOptions, name).option, step);
-        if (!to) return "";
-        for (const OptionName& o : kOptions) {
-            if (o.option == *to) return o.name;
-        }
-        return "";
+        const std::optional<Option> to = model_.arrowKey(named(optionNamed, name), step);
+        return to ? std::string(controlName(*to)) : std::string();
     }
 
     // The comparison table of the results shown with IAPWS-IF97, as the
-    // desktop's comparison window shows it: {available, note, state, region,
-    // phaseNote, rows: [{field, name, unit, shown, reference, deviation,
-    // relative}]}.
+    // desktop's comparison window shows it: {available, stateLine, noteLine,
+    // rows: [{field, cells: [...]}]}, the cells in the order of the window's
+    // columns.
     val comparison() const {
         const ComparisonTable t = comparisonTable(model_);
         val rows = val::array();
         for (const ComparisonRow& r : t.rows) {
+            val cells = val::array();
+            for (const std::string& text : r.cells()) cells.call<void>("push", text);
             val v = val::object();
-            for (const OutputName& o : kOutputs) {
-                if (o.field == r.field) v.set("field", std::string(o.name));
-            }
-            v.set("name", r.name);
-            v.set("unit", r.unit);
-            v.set("shown", r.shown);
-            v.set("reference", r.reference);
-            v.set("deviation", r.deviation);
-            v.set("relative", r.relative);
+            v.set("field", std::string(controlName(r.field)));
+            v.set("cells", cells);
             rows.call<void>("push", v);
         }
         val result = val::object();
         result.set("available", t.available);
-        result.set("note", t.note);
-        result.set("state", t.state);
-        result.set("region", t.region);
-        result.set("phaseNote", t.phaseNote);
+        result.set("stateLine", t.stateLine());
+        result.set("noteLine", t.noteLine());
         result.set("rows", rows);
         return result;
     }
@@ -229,7 +192,8 @@ class WebWindow {
     std::string clipboardText() const { return steamcalc::clipboardText(model_); }
 
     // The chart's mark of the results shown, in picture pixels: {state,
-    // liquidEnd, vapourEnd: {x, y} or null, description}.
+    // liquidEnd, vapourEnd: {x, y, beyond, arrow: [{x, y} x 3]} or null,
+    // description}; a state beyond the axes is drawn as its arrow.
     val marker() const {
         const ChartMark m = chartMark(model_, hsChart().scale);
         const auto point = [](const std::optional<MarkPoint>& p) {
@@ -237,6 +201,15 @@ class WebWindow {
             val v = val::object();
             v.set("x", p->onChart.x);
             v.set("y", p->onChart.y);
+            v.set("beyond", p->beyond);
+            val arrow = val::array();
+            for (const ChartPoint& a : p->arrow) {
+                val av = val::object();
+                av.set("x", a.x);
+                av.set("y", a.y);
+                arrow.call<void>("push", av);
+            }
+            v.set("arrow", arrow);
             return v;
         };
         val result = val::object();

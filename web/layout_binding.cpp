@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "ui/app_icon_shape.h"
+#include "ui/comparison_rows.h"
 #include "ui/form1_layout.h"
 #include "ui/hs_chart.h"
 
@@ -140,6 +142,7 @@ val windowLayout() {
         v.set("geometry", rect(c.geometry));
         v.set("caption", std::string(c.caption));
         v.set("accessibleName", std::string(c.accessibleName));
+        v.set("accessibleDescription", std::string(c.accessibleDescription));
         v.set("toolTip", std::string(c.toolTip));
         v.set("buddy", c.buddy != nullptr ? val(std::string(c.buddy)) : val::null());
         v.set("font", std::string(kFontNames[static_cast<int>(c.font)]));
@@ -241,8 +244,61 @@ val chart() {
     return v;
 }
 
+// The comparison window's names and texts: {name, title, stateName, noteName,
+// gridName, gridAccessibleName, closeName, closeCaption, closeAccessibleName,
+// columns: [{caption, numeric}]}.
+val comparisonWindowLayout() {
+    const ComparisonWindowTexts& t = comparisonWindow();
+    val v = val::object();
+    v.set("name", std::string(t.name));
+    v.set("title", std::string(t.title));
+    v.set("stateName", std::string(t.stateName));
+    v.set("noteName", std::string(t.noteName));
+    v.set("gridName", std::string(t.gridName));
+    v.set("gridAccessibleName", std::string(t.gridAccessibleName));
+    v.set("closeName", std::string(t.closeName));
+    v.set("closeCaption", std::string(t.closeCaption));
+    v.set("closeAccessibleName", std::string(t.closeAccessibleName));
+    val columns = val::array();
+    for (const ComparisonColumn& c : t.columns) {
+        val cv = val::object();
+        cv.set("caption", std::string(c.caption));
+        cv.set("numeric", c.numeric);
+        columns.call<void>("push", cv);
+    }
+    v.set("columns", columns);
+    return v;
+}
+
+// The program's icon at that size: [{kind: "rect" | "polygon" | "polyline",
+// points: [{x, y}], fill, pen: CSS colour or null, penWidth}].
+val appIcon(int size) {
+    val shapes = val::array();
+    for (const IconShape& shape : appIconShapes(size)) {
+        val points = val::array();
+        for (const IconPoint& p : shape.points) {
+            val pv = val::object();
+            pv.set("x", p.x);
+            pv.set("y", p.y);
+            points.call<void>("push", pv);
+        }
+        val v = val::object();
+        v.set("kind", std::string(shape.kind == IconShapeKind::Rect      ? "rect"
+                                  : shape.kind == IconShapeKind::Polygon ? "polygon"
+                                                                         : "polyline"));
+        v.set("points", points);
+        v.set("fill", shape.fill ? val(css(*shape.fill)) : val::null());
+        v.set("pen", shape.pen ? val(css(*shape.pen)) : val::null());
+        v.set("penWidth", shape.penWidth);
+        shapes.call<void>("push", v);
+    }
+    return shapes;
+}
+
 EMSCRIPTEN_BINDINGS(steamcalc_layout) {
+    emscripten::function("appIcon", &appIcon);
     emscripten::function("windowLayout", &windowLayout);
+    emscripten::function("comparisonWindowLayout", &comparisonWindowLayout);
     emscripten::function("chart", &chart);
 }
 

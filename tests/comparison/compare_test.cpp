@@ -14,8 +14,11 @@
 #include "reference/if97.h"
 #include "tools/accuracy/survey.h"
 
-namespace steamcalc::accuracy {
+namespace steamcalc::comparison {
 namespace {
+
+using accuracy::runInWindow;
+using accuracy::WindowRun;
 
 using OF = OutputField;
 using IF = InputField;
@@ -386,4 +389,4 @@ TEST(CompareRules, TextsWithoutAStateOrAValue) {
 }
 
 }  // namespace
-}  // namespace steamcalc::accuracy
+}  // namespace steamcalc::comparison

@@ -13,6 +13,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTranslator>
@@ -24,6 +27,7 @@
 #include "tests/gui/gui_test_support.h"
 #include "ui/comparison_rows.h"
 #include "ui/qt/chart_picture.h"
+#include "ui/qt/comparison_window.h"
 #include "ui/qt/form1_window.h"
 #include "ui/qt/qt_translations.h"
 #include "ui/result_text.h"
@@ -116,17 +120,28 @@ TEST_F(DesktopAdditionsTest, ComparisonWindowFollowsEveryCalculation) {
     const ComparisonTable table = comparisonTable(window_->model());
     ASSERT_TRUE(table.available);
     ASSERT_EQ(grid->rowCount(), static_cast<int>(table.rows.size()));
-    ASSERT_EQ(grid->columnCount(), 6);
+    ASSERT_EQ(grid->columnCount(), kComparisonColumnCount);
+    for (int c = 0; c < kComparisonColumnCount; ++c) {
+        EXPECT_EQ(grid->horizontalHeaderItem(c)->text(),
+                  q(comparisonWindow().columns[static_cast<std::size_t>(c)].caption));
+    }
     for (int r = 0; r < grid->rowCount(); ++r) {
-        const ComparisonRow& row = table.rows[static_cast<std::size_t>(r)];
-        const std::string cells[] = {row.name,      row.unit,      row.shown,
-                                     row.reference, row.deviation, row.relative};
-        for (int c = 0; c < 6; ++c) {
-            EXPECT_EQ(grid->item(r, c)->text().toStdString(), cells[c]) << r << "," << c;
+        const auto cells = table.rows[static_cast<std::size_t>(r)].cells();
+        for (int c = 0; c < kComparisonColumnCount; ++c) {
+            EXPECT_EQ(grid->item(r, c)->text().toStdString(), cells[static_cast<std::size_t>(c)])
+                << r << "," << c;
         }
     }
     EXPECT_EQ(grid->item(0, 2)->text(), field("TxtTout")->text());
     EXPECT_TRUE(state->text().contains(q("линия насыщения"))) << state->text().toStdString();
+    // A screen reader reads the two lines for what they say.
+    for (auto* label : {state, dialog->findChild<QLabel*>(QStringLiteral("LabelNote"))}) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name),
+                  label->text());
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(state)->text(QAccessible::Name),
+              QString::fromStdString(table.stateLine()));
 
     // A refused calculation leaves nothing to compare.
     click("OptVs3");
@@ -144,7 +159,7 @@ TEST_F(DesktopAdditionsTest, NewMenusAndTheComparisonWindowHaveSpokenNames) {
     };
     const Item items[] = {
         {"mnuEditCopy", "&Копировать результаты", QKeySequence(q("Ctrl+Shift+C"))},
-        {"mnuCompareIF97", "С &IAPWS-IF97…", QKeySequence(q("Ctrl+I"))},
+        {"mnuCompareIF97", "&С IAPWS-IF97…", QKeySequence(q("Ctrl+I"))},
     };
     for (const Item& i : items) {
         SCOPED_TRACE(i.name);
@@ -203,6 +218,109 @@ TEST_F(DesktopAdditionsTest, PictureMarksTheCalculatedState) {
     EXPECT_EQ(chart->toolTip(), plainTip);
 }
 
+// A state beyond the axes (s = 11.916 where the s axis ends at 10) is an arrow
+// at the edge, and the words say «вне диаграммы»; a state just inside the
+// axis (s = 9.977) is a whole dot, drawn past the axis' end into the margin.
+// A screen reader meets the chart as a picture.
+TEST_F(DesktopAdditionsTest, StateBeyondTheAxesIsAnArrowAtTheEdge) {
+    auto* chart = find<ChartView>("Image1");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(chart)->role(), QAccessible::Graphic);
+    // Where the chart's pixels lie in the picture control, and whether the
+    // picture is dark there (the mark's ink).
+    const QPoint origin(
+        chart->contentsRect().left() + (chart->contentsRect().width() - kChartWidth) / 2,
+        chart->contentsRect().top() + (chart->contentsRect().height() - kChartHeight) / 2);
+    const auto inkAt = [&](double x, double y) {
+        const QImage picture = chart->grab().toImage();
+        const QColor c = picture.pixelColor(origin + QPointF(x, y).toPoint());
+        return c.lightness() < 60;
+    };
+
+    calculate({{"TxtPin", "0.000611"}, {"TxtTin", "150"}});
+    ASSERT_TRUE(boxes_.boxes.empty());
+    ASSERT_TRUE(chart->mark().state);
+    ASSERT_FALSE(chart->mark().state->beyond);
+    const ChartPoint dot = chart->mark().state->onChart;
+    EXPECT_GT(dot.x + 2, hsChart().scale.plotBottomRight().x) << "a dot reaching past the axis";
+    EXPECT_TRUE(inkAt(dot.x + 2, dot.y)) << "the dot is whole";
+    EXPECT_FALSE(chart->toolTip().contains(q("вне диаграммы")));
+
+    calculate({{"TxtTin", "800"}});
+    ASSERT_TRUE(boxes_.boxes.empty());
+    ASSERT_TRUE(chart->mark().state);
+    ASSERT_TRUE(chart->mark().state->beyond);
+    const auto& arrow = chart->mark().state->arrow;
+    EXPECT_TRUE(inkAt((arrow[0].x + arrow[1].x + arrow[2].x) / 3,
+                      (arrow[0].y + arrow[1].y + arrow[2].y) / 3))
+        << "the arrow is drawn";
+    EXPECT_TRUE(chart->toolTip().contains(q("вне диаграммы"))) << chart->toolTip().toStdString();
+    EXPECT_TRUE(chart->toolTip().contains(q("s = ") + field("TxtSout")->text()));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(chart)
+                    ->text(QAccessible::Name)
+                    .contains(q("вне диаграммы")));
+}
+
+// The comparison window opens beside the calculator, never over it: on the
+// right, on the left where the right has no room, on the side with more room
+// (kept on the screen) where neither has.
+TEST(ComparisonPlacement, BesideTheCalculator) {
+    struct Case {
+        const char* name;
+        QRect calculator;
+        QPoint expected;
+    };
+    const QSize size(590, 370);
+    const QRect screen(0, 0, 1920, 1080);
+    const Case cases[] = {
+        {"room on the right", {100, 50, 630, 500}, {738, 50}},
+        {"at the right edge", {1200, 50, 630, 500}, {602, 50}},
+        {"near the bottom", {100, 900, 630, 500}, {738, 710}},
+        {"on the left", {1000, 50, 630, 500}, {402, 50}},
+        {"neither side, more room on the left", {500, 50, 1000, 500}, {0, 50}},
+        {"neither side, more room on the right", {300, 50, 1100, 500}, {1330, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = besideWindow(c.calculator, size, screen);
+        EXPECT_EQ(at, c.expected);
+        EXPECT_TRUE(screen.contains(QRect(at, size)));
+    }
+}
+
+// Where the user puts the comparison window, it opens again for the session.
+TEST_F(DesktopAdditionsTest, ComparisonWindowOpensWhereTheUserLeftIt) {
+    press(Qt::Key_I, Qt::ControlModifier);
+    auto* dialog = window_->findChild<QDialog*>(QStringLiteral("FormCompare"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const QRect screen = window_->screen()->availableGeometry();
+    EXPECT_EQ(dialog->frameGeometry().topLeft(),
+              besideWindow(window_->frameGeometry(), dialog->frameGeometry().size(), screen));
+    const QPoint left = screen.topLeft() + QPoint(25, 35);
+    ASSERT_NE(dialog->pos(), left);
+    dialog->move(left);  // the user drags it
+    find<QPushButton>("CmdClose")->click();
+    ASSERT_FALSE(dialog->isVisible());
+    window_->showComparison();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->pos(), left);
+}
+
+// Every option button's circle fits inside the button, whatever its height
+// (the combination buttons are 13 pixels high).
+TEST_F(DesktopAdditionsTest, OptionCirclesFitTheirButtons) {
+    for (QRadioButton* b : window_->findChildren<QRadioButton*>()) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(b);
+        const QRect circle =
+            b->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, b);
+        EXPECT_TRUE(b->rect().contains(circle))
+            << circle.y() << "+" << circle.height() << " in " << b->height();
+    }
+}
+
 // Screen readers hear option buttons as radio buttons, with their state, and
 // each frame by its own caption.
 TEST_F(DesktopAdditionsTest, OptionsAreRadioButtonsAndFramesSayTheirCaptions) {
@@ -213,7 +331,8 @@ TEST_F(DesktopAdditionsTest, OptionsAreRadioButtonsAndFramesSayTheirCaptions) {
         EXPECT_EQ(a->role(), QAccessible::RadioButton);
         EXPECT_TRUE(a->state().checkable);
         EXPECT_EQ(static_cast<bool>(a->state().checked), b->isChecked());
-        EXPECT_EQ(a->text(QAccessible::Name), b->accessibleName());
+        EXPECT_EQ(a->text(QAccessible::Name),
+                  b->accessibleName().isEmpty() ? b->text() : b->accessibleName());
         EXPECT_EQ(static_cast<bool>(a->state().disabled), !b->isEnabled());
     }
     // The press action selects, as a click does.

@@ -2,6 +2,8 @@
 // user does:
 //   form1_screenshot <file.png>        superheated steam, 1 MPa, 200 °C
 //   form1_screenshot <file.png> wet    wet steam, 1 MPa, X = 0.4, marked on the chart
+//   form1_screenshot <file.png> beyond superheated steam, 0.000611 MPa, 800 °C, beyond the
+//                                      chart's s axis: an arrow at its edge
 // Fails when the calculation shows no results or the file cannot be written.
 // The picture has the screen's pixels: QT_SCALE_FACTOR=2 gives one twice the size.
 #include <QApplication>
@@ -35,8 +37,9 @@ class FailOnMessage : public steamcalc::MessageSink {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const bool wet = argc == 3 && std::strcmp(argv[2], "wet") == 0;
-    if (argc != 2 && !wet) {
-        std::fprintf(stderr, "usage: %s <file.png> [wet]\n", argv[0]);
+    const bool beyond = argc == 3 && std::strcmp(argv[2], "beyond") == 0;
+    if (argc != 2 && !wet && !beyond) {
+        std::fprintf(stderr, "usage: %s <file.png> [wet|beyond]\n", argv[0]);
         return 2;
     }
     FailOnMessage sink;
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
         click("OptPX");
         type("TxtPin", "1");
         type("TxtXin", "0.4");
+    } else if (beyond) {
+        type("TxtPin", "0.000611");
+        type("TxtTin", "800");
     } else {
         type("TxtPin", "1");
         type("TxtTin", "200");
@@ -75,8 +81,10 @@ int main(int argc, char** argv) {
     const QString tout = window.findChild<QLineEdit*>(QStringLiteral("TxtTout"))->text();
     const QString hout = window.findChild<QLineEdit*>(QStringLiteral("TxtHout"))->text();
     std::printf("TxtTout = %s, TxtHout = %s\n", qPrintable(tout), qPrintable(hout));
-    if (sink.failed || hout.isEmpty() || (!wet && tout != QStringLiteral("200"))) return 1;
-    if (wet) {
+    if (sink.failed || hout.isEmpty() || (!wet && !beyond && tout != QStringLiteral("200"))) {
+        return 1;
+    }
+    if (wet || beyond) {
         const QString said = window.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip();
         std::printf("Image1 tooltip: %s\n", qPrintable(said));
     }

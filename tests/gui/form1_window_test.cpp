@@ -230,6 +230,11 @@ TEST_F(Form1WindowTest, EveryControlOfTheLayoutIsBuiltAsItDescribes) {
         ASSERT_NE(a, nullptr);
         if (*c.accessibleName != '\0') {
             EXPECT_EQ(a->text(QAccessible::Name), q(c.accessibleName));
+        } else if (c.kind == layout::ControlKind::OptionButton) {
+            EXPECT_EQ(a->text(QAccessible::Name), q(c.caption));  // "P,T", as shown
+        }
+        if (*c.accessibleDescription != '\0') {
+            EXPECT_EQ(a->text(QAccessible::Description), q(c.accessibleDescription));
         }
         if (c.buddy != nullptr) {
             EXPECT_EQ(qobject_cast<QLabel*>(w)->buddy(), find<QWidget>(c.buddy));
@@ -250,7 +255,7 @@ TEST_F(Form1WindowTest, MenusCarryTheirNamesAndAccessKeys) {
     };
     const MenuDef menus[] = {{"mnuFile", "&Файл", "mnuFileExit", "&Выход"},
                              {"mnuEdit", "&Правка", "mnuEditCopy", "&Копировать результаты"},
-                             {"mnuCompare", "С&равнение", "mnuCompareIF97", "С &IAPWS-IF97…"},
+                             {"mnuCompare", "С&равнение", "mnuCompareIF97", "&С IAPWS-IF97…"},
                              {"mnuHelp", "&Справка", "mnuHelpAbout", "&О программе"}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(menus[i].menu);

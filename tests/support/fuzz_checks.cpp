@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "ui/names.h"
+
 namespace steamcalc::fuzzing {
 
 using testing_support::checkInvariants;
@@ -254,40 +256,6 @@ std::string checkOneLocale(std::string_view text, const NumberLocale& loc) {
     return {};
 }
 
-const char* mediumName(Option o) {
-    switch (o) {
-        case Option::OptVs1:
-            return "superheated";
-        case Option::OptVs2:
-            return "saturated";
-        case Option::OptVs3:
-            return "water";
-        default:
-            return "?";
-    }
-}
-
-const char* combinationName(Option o) {
-    switch (o) {
-        case Option::OptPT:
-            return "P,T";
-        case Option::OptPh:
-            return "P,h";
-        case Option::OptTh:
-            return "T,h";
-        case Option::OptP:
-            return "P";
-        case Option::OptT:
-            return "T";
-        case Option::OptPX:
-            return "P,X";
-        case Option::OptTX:
-            return "T,X";
-        default:
-            return "?";
-    }
-}
-
 // The combinations that each medium offers (saturated steam has no P,T; only
 // saturated steam has P, T, P,X and T,X).
 constexpr Option kSinglePhase[] = {Option::OptPT, Option::OptPh, Option::OptTh};
@@ -353,9 +321,9 @@ CalculationInput decodeCalculation(const std::uint8_t* data, std::size_t size) {
 }
 
 std::string describe(const Request& r) {
-    return std::string(mediumName(r.medium)) + " " + combinationName(r.combination) + ": P='" +
-           escaped(r.p) + "' T='" + escaped(r.t) + "' h='" + escaped(r.h) + "' X='" + escaped(r.x) +
-           "'";
+    return std::string(mediumName(*mediumOf(r.medium))) + " " +
+           std::string(givenName(*givenOf(r.combination))) + ": P='" + escaped(r.p) + "' T='" +
+           escaped(r.t) + "' h='" + escaped(r.h) + "' X='" + escaped(r.x) + "'";
 }
 
 std::string checkCalculationBytes(const std::uint8_t* data, std::size_t size) {

@@ -104,15 +104,15 @@ TEST_P(ReferenceTest, TextListsEveryComparedField) {
     const Case& c = GetParam();
     const RunRequest request = requestOf(c, NumberLocale{','});
     const RunResult result = runSingle(request);
-    const accuracy::Comparison cmp = compareWithReference(request, result);
+    const comparison::Comparison cmp = compareWithReference(request, result);
     ASSERT_TRUE(cmp.available) << cmp.note;
     const std::string text = renderReferenceText(cmp, request.locale);
     EXPECT_EQ(text.rfind("IF97 reference: ", 0), 0u) << text;
-    for (const accuracy::FieldDeviation& d : cmp.fields) {
+    for (const comparison::FieldDeviation& d : cmp.fields) {
         const auto col = std::find_if(kOutputColumns.begin(), kOutputColumns.end(),
                                       [&](const OutputColumn& oc) { return oc.field == d.field; });
         char value[48];
-        std::snprintf(value, sizeof value, "%.9g", d.if97);
+        std::snprintf(value, sizeof value, "%.9G", d.if97);
         std::string expected = value;
         std::replace(expected.begin(), expected.end(), '.', ',');
         const std::size_t line = text.find(std::string("\n") + col->label + ":");
@@ -198,7 +198,7 @@ TEST(Reference, RefusedCalculationHasNoComparisonAndSaysWhy) {
     request.temperature = "100";  // below the saturation temperature
     const RunResult result = runSingle(request);
     ASSERT_EQ(result.exitStatus(), kExitRefused);
-    const accuracy::Comparison cmp = compareWithReference(request, result);
+    const comparison::Comparison cmp = compareWithReference(request, result);
     const Json doc = Json::parse(renderJsonWithReference(result, cmp));
     EXPECT_EQ(doc["reference"], Json::object());
     EXPECT_EQ(doc["reference_note"], "the calculation showed no results");
@@ -214,7 +214,7 @@ TEST(Reference, NoRelativeDeviationNearTheZeroOfEnthalpy) {
     request.pressure = "1";
     request.temperature = "1";
     const RunResult result = runSingle(request);
-    const accuracy::Comparison cmp = compareWithReference(request, result);
+    const comparison::Comparison cmp = compareWithReference(request, result);
     const Json doc = Json::parse(renderJsonWithReference(result, cmp));
     EXPECT_TRUE(doc["reference"]["h"]["rel"].is_null());
     EXPECT_TRUE(doc["reference"]["h"]["abs"].is_number());

@@ -174,7 +174,7 @@ TEST(Reach, WhereTheDeviationReachesALimit) {
         reachOf(s, {OF::TxtHout}, Basis::Shown, 0.15, [](int i) { return i > 0; }).minX, 5);
 }
 
-double shownNumber(const OutputTexts& outputs, OF f) {
+double shownNumber(const comparison::OutputTexts& outputs, OF f) {
     const std::string& t = outputs[static_cast<int>(f)];
     if (t.empty()) return kNaN;
     return parseFloat64(t, NumberLocale{'.'}).value;

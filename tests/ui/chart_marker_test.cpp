@@ -154,6 +154,47 @@ TEST(ChartMark, PixelsOfAKnownState) {
     EXPECT_NEAR(mark.state->onChart.y, 231 - 2827.786 / 4200 * 225, 1e-9);
 }
 
+// Superheated steam at the lowest pressure reaches beyond the s axis (it ends
+// at 10): such a state is an arrow inside the plot whose tip touches the
+// right edge beside the state's h, pointing right, and the words say so. A state
+// just inside the axis is an ordinary mark.
+TEST(ChartMark, StateBeyondTheAxesIsAnArrowAtTheEdge) {
+    struct Beyond {
+        const char* t;
+        bool beyond;
+    };
+    const HsChartScale& scale = hsChart().scale;
+    for (const Beyond& c : {Beyond{"150", false}, Beyond{"800", true}}) {
+        SCOPED_TRACE(c.t);
+        RecordingSink sink;
+        Form1Model model(sink, NumberLocale{'.'});
+        model.load();
+        model.setInputText(F::TxtPin, "0.000611");
+        model.lostFocus(F::TxtPin);
+        model.setInputText(F::TxtTin, c.t);
+        model.lostFocus(F::TxtTin);
+        model.clickCalculate();
+        ASSERT_TRUE(sink.shown.empty());
+        const ChartMark mark = chartMark(model, scale);
+        ASSERT_TRUE(mark.state);
+        EXPECT_EQ(mark.state->beyond, c.beyond);
+        EXPECT_EQ(scale.inPlot(mark.state->onChart), !c.beyond);
+        EXPECT_EQ(mark.description.find("вне диаграммы") != std::string::npos, c.beyond)
+            << mark.description;
+        EXPECT_NE(mark.description.find("s = " + model.output(OutputField::TxtSout)),
+                  std::string::npos);
+        if (!c.beyond) continue;
+        const auto& [tip, left, right] = mark.state->arrow;
+        EXPECT_DOUBLE_EQ(tip.x, scale.plotBottomRight().x);
+        EXPECT_NEAR(tip.y, mark.state->onChart.y, kBeyondArrowHalfWidth);
+        for (const ChartPoint& p : {left, right}) {
+            EXPECT_NEAR(p.x, tip.x - kBeyondArrowLength, 1e-9);
+            EXPECT_NEAR(std::abs(p.y - tip.y), kBeyondArrowHalfWidth, 1e-9);
+            EXPECT_TRUE(scale.inPlot(p));
+        }
+    }
+}
+
 // Nothing is marked before a calculation, after a refused one, or while
 // another combination is selected; saturated steam given by its pressure
 // alone marks only the saturation line.

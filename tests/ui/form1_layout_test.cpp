@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/form1_layout.h"
+#include "ui/names.h"
 
 namespace steamcalc {
 namespace {
@@ -47,10 +48,14 @@ TEST(Form1Layout, EveryControlHasOneNameAndSitsInsideItsParent) {
                         field->kind == ControlKind::OutputField);
             EXPECT_EQ(layout::labelFor(c.buddy), &c);
         }
-        // What a screen reader says: the caption for labels and frames, the
-        // accessible name for everything a user operates or reads a value from.
+        // What a screen reader says: the caption for labels, frames and the
+        // option buttons that show a short caption (described by a longer
+        // text), the accessible name for everything else a user operates or
+        // reads a value from. A name contains what the control shows.
         if (c.kind != ControlKind::Label && c.kind != ControlKind::Frame) {
-            EXPECT_STRNE(c.accessibleName, "");
+            EXPECT_TRUE(*c.accessibleName != '\0' ||
+                        (c.kind == ControlKind::OptionButton && *c.caption != '\0' &&
+                         *c.accessibleDescription != '\0'));
         } else {
             EXPECT_STRNE(c.caption, "");
         }
@@ -66,6 +71,8 @@ TEST(Form1Layout, ModelOptionsAndFieldsResolveToControlsOfTheirKind) {
         const layout::Control& c = layout::optionControl(static_cast<Option>(i));
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.kind, ControlKind::OptionButton);
+        EXPECT_EQ(optionNamed(c.name), static_cast<Option>(i));
+        EXPECT_EQ(inputNamed(c.name), std::nullopt);
         // Each group sits in one frame.
         EXPECT_STREQ(c.parent,
                      layout::optionControl(optionGroup(static_cast<Option>(i)).front()).parent);
@@ -75,6 +82,8 @@ TEST(Form1Layout, ModelOptionsAndFieldsResolveToControlsOfTheirKind) {
         const layout::Control& c = layout::inputControl(static_cast<InputField>(i));
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.kind, ControlKind::InputField);
+        EXPECT_EQ(inputNamed(c.name), static_cast<InputField>(i));
+        EXPECT_EQ(outputNamed(c.name), std::nullopt);
         EXPECT_STRNE(c.toolTip, "") << "the range, as the users know it";
         EXPECT_NE(layout::labelFor(c.name), nullptr);
         EXPECT_TRUE(seen.insert(&c).second);
@@ -83,6 +92,8 @@ TEST(Form1Layout, ModelOptionsAndFieldsResolveToControlsOfTheirKind) {
         const layout::Control& c = layout::outputControl(static_cast<OutputField>(i));
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.kind, ControlKind::OutputField);
+        EXPECT_EQ(outputNamed(c.name), static_cast<OutputField>(i));
+        EXPECT_EQ(optionNamed(c.name), std::nullopt);
         EXPECT_NE(layout::labelFor(c.name), nullptr);
         EXPECT_TRUE(seen.insert(&c).second);
     }

@@ -22,20 +22,6 @@ constexpr Option kAllOptions[] = {Option::OptVs1, Option::OptVs2, Option::OptVs3
                                   Option::OptPh,  Option::OptTh,  Option::OptP,   Option::OptT,
                                   Option::OptPX,  Option::OptTX};
 
-const char* controlName(InputField f) {
-    switch (f) {
-        case InputField::TxtPin:
-            return "TxtPin";
-        case InputField::TxtTin:
-            return "TxtTin";
-        case InputField::TxtHin:
-            return "TxtHin";
-        case InputField::TxtXin:
-            return "TxtXin";
-    }
-    return "?";
-}
-
 const Message kCheckDigitsBox{"Проверьте цифры и десятичный разделитель", "Ошибка ввода",
                               MessageIcon::Stop};
 

@@ -193,7 +193,7 @@ TEST(ComparisonTable, RowsMatchTheCommandLineReference) {
 
         const ComparisonTable table = comparisonTable(w.model);
         const cli::RunResult run = cli::runSingle(request);
-        const accuracy::Comparison expected = cli::compareWithReference(request, run);
+        const comparison::Comparison expected = cli::compareWithReference(request, run);
         ASSERT_TRUE(expected.available);
         ASSERT_TRUE(table.available) << table.note;
         EXPECT_EQ(table.region, c.region);
@@ -205,7 +205,7 @@ TEST(ComparisonTable, RowsMatchTheCommandLineReference) {
         const std::string printed = cli::renderReferenceText(expected, request.locale);
         for (std::size_t i = 0; i < c.fields.size(); ++i) {
             const ComparisonRow& row = table.rows[i];
-            const accuracy::FieldDeviation& d = expected.fields[i];
+            const comparison::FieldDeviation& d = expected.fields[i];
             SCOPED_TRACE(row.name);
             EXPECT_EQ(row.field, c.fields[i]);
             EXPECT_EQ(d.field, c.fields[i]);
@@ -244,6 +244,20 @@ TEST(ComparisonTable, WordedStateAndRegionForWetSteam) {
     ASSERT_FALSE(table.rows.empty());
     EXPECT_EQ(table.rows.front().name, "Температура Т");
     EXPECT_EQ(table.rows.front().unit, "С");
+    // The two lines above the table, as both views show them.
+    EXPECT_EQ(table.stateLine(), "Состояние по IAPWS-IF97: " + table.state + "; линия насыщения.");
+    EXPECT_EQ(table.noteLine(), "");
+    // A small deviation writes its exponent as the output fields do (1.5E-05),
+    // not in printf's lower case.
+    bool exponent = false;
+    for (const ComparisonRow& row : table.rows) {
+        for (const std::string& cell : row.cells()) {
+            SCOPED_TRACE(row.name + ": " + cell);
+            EXPECT_EQ(cell.find('e'), std::string::npos);
+            exponent = exponent || cell.find("E-0") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(exponent) << "no deviation below 1E-04 at 1 MPa, X 0.9";
 }
 
 // The table belongs to the results in the output fields: a later change of
@@ -253,6 +267,7 @@ TEST(ComparisonTable, FollowsTheResultsShown) {
     Window w;
     EXPECT_FALSE(comparisonTable(w.model).available);
     EXPECT_EQ(comparisonTable(w.model).note, "Нет результатов расчёта: сравнивать нечего.");
+    EXPECT_EQ(comparisonTable(w.model).stateLine(), comparisonTable(w.model).note);
 
     w.model.clickOption(Option::OptVs2);
     w.model.clickOption(Option::OptPX);

@@ -6,8 +6,12 @@ native steamcalc-cli on the same requests.
     browser_test.py --site build/web/site --cli build/cli/steamcalc-cli \
                     --artifacts build/web/artifacts [--random 500] [--seed 1]
 
-Writes a screenshot of a wet-steam calculation (wet-steam.png) and the
-measured figures (figures.txt: site size, time to the first paint and to the
+--axe names axe-core's axe.min.js (npm, pinned by package-lock.json beside
+this file): the accessibility audit runs in the default and the phone layout,
+with a box and the comparison window open, and must find nothing.
+
+Writes screenshots of a wet-steam calculation (wet-steam.png) and of the phone
+layout (phone.png, phone-comparison.png), and the measured figures (figures.txt: site size, time to the first paint and to the
 window, time of one calculation) into the artifacts folder; the figures are a
 record, not a pass condition.
 """
@@ -23,6 +27,9 @@ import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -71,6 +78,7 @@ def start_browser():
                  '--disable-sync', '--no-first-run', '--window-size=800,720',
                  '--allow-file-access-from-files'):
         options.add_argument(flag)
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
     return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
 
 
@@ -103,8 +111,45 @@ class Page(unittest.TestCase):
     def focused(self):
         return self.driver.execute_script('return document.activeElement.id')
 
+    def focus_settles(self):
+        """The focused control once the events of the last key have run: a
+        closed box hands the focus back from its close event, which the
+        browser dispatches after the key's own events."""
+        for _ in range(50):
+            if self.box() is None and self.focused() != 'msgbox-ok':
+                break
+            time.sleep(0.02)
+        return self.focused()
+
     def keys(self, *keys):
         webdriver.ActionChains(self.driver).send_keys(*keys).perform()
+
+    def chord(self, modifier, key):
+        webdriver.ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(
+            modifier).perform()
+
+    def tap(self, name):
+        """A finger's tap on the control's middle (touch events, as on a phone)."""
+        actions = ActionBuilder(self.driver,
+                                mouse=PointerInput(interaction.POINTER_TOUCH, 'finger'))
+        actions.pointer_action.move_to(self.el(name)).pointer_down().pointer_up()
+        actions.perform()
+
+    def audit(self, what):
+        """axe-core's accessibility audit of the page as it is now: no violation."""
+        if not self.driver.execute_script('return !!window.axe'):
+            with open(ARGS.axe, encoding='utf-8') as f:
+                self.driver.execute_script(f.read())
+        found = self.driver.execute_async_script(
+            'const done = arguments[arguments.length - 1];'
+            'axe.run(document).then((r) => done(r.violations.map((v) => '
+            '[v.id, v.impact, v.nodes.map((n) => n.target.join(" "))])));')
+        self.assertEqual([], found, what)
+
+    def console_errors(self):
+        """What the page said on the console since the last call (warnings and errors)."""
+        return [e['message'] for e in self.driver.get_log('browser')
+                if e['level'] in ('WARNING', 'SEVERE')]
 
     def outputs(self):
         return {key: self.el(name).get_attribute('value') for key, name in OUTPUTS.items()}
@@ -244,6 +289,19 @@ class Page(unittest.TestCase):
                 self.assertAlmostEqual(want['if97'], float(if97), delta=abs(want['if97']) * 1e-6)
                 self.assertAlmostEqual(want['abs'], float(deviation),
                                        delta=abs(want['abs']) * 1e-2)
+        # Never over the calculator: below it in an 800-pixel window, beside it
+        # where the page is wide enough.
+        where = ('const f = document.getElementById("Form1").getBoundingClientRect();'
+                 'const c = document.getElementById("FormCompare").getBoundingClientRect();'
+                 'return [c.top >= f.bottom, c.left >= f.right, c.top === f.top];')
+        self.assertEqual([True, False, False], self.driver.execute_script(where))
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': 1920, 'height': 1080, 'deviceScaleFactor': 1,
+                                     'mobile': False})
+        try:
+            self.assertEqual([False, True, True], self.driver.execute_script(where))
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
         self.el('CmdClose').click()
         self.assertFalse(self.el('FormCompare').is_displayed())
 
@@ -336,7 +394,7 @@ class Page(unittest.TestCase):
         self.assertEqual('msgbox-ok', self.focused())
         self.keys(Keys.ENTER)
         self.assertIsNone(self.box())
-        self.assertEqual('TxtTin', self.focused())
+        self.assertEqual('TxtTin', self.focus_settles())
 
     def test_about_box_by_menu_keys_and_mouse(self):
         self.open()
@@ -351,7 +409,7 @@ class Page(unittest.TestCase):
         self.assertIn('Версия', by_keys[1])
         self.keys(Keys.ESCAPE)
         self.assertIsNone(self.box())
-        self.assertEqual('OptVs1', self.focused(), 'the focus is back where it was')
+        self.assertEqual('OptVs1', self.focus_settles(), 'the focus is back where it was')
         self.el('mnuHelp').click()
         self.el('mnuHelpAbout').click()
         self.assertEqual(by_keys, self.box())
@@ -375,15 +433,192 @@ class Page(unittest.TestCase):
         self.assertEqual('TxtPin', self.el('Label1').get_attribute('for'))
         self.assertTrue(self.el('TxtHout').get_attribute('aria-label'))
 
-    def test_escape_starts_afresh(self):
+    def test_escape_closes_the_topmost_then_starts_afresh(self):
+        """Esc closes the box, then the comparison window, and only then
+        starts the window afresh; «Выход» and Файл → Выход start it afresh
+        too. Nothing closes the tab, not even one opened with a single history
+        entry, and the console stays quiet."""
+        self.driver.switch_to.new_window('tab')  # one history entry: a script could close it
+        try:
+            self.open()
+            self.console_errors()
+            self.calculate_pt('1', '200')
+            self.chord(Keys.CONTROL, 'i')
+            self.assertTrue(self.el('FormCompare').is_displayed())
+            self.assertEqual('CmdClose', self.focused(), 'the opened window has the keyboard')
+            self.el('TxtPin').click()
+            self.chord(Keys.CONTROL, 'a')
+            self.keys('50', Keys.TAB)  # out of range: a box
+            self.assertIsNotNone(self.box())
+            self.keys(Keys.ESCAPE)
+            self.assertIsNone(self.box(), 'the box closes first')
+            self.assertTrue(self.el('FormCompare').is_displayed())
+            self.assertEqual('50', self.el('TxtPin').get_attribute('value'))
+            self.keys(Keys.ESCAPE)
+            self.assertFalse(self.el('FormCompare').is_displayed(), 'then the comparison')
+            self.assertEqual('50', self.el('TxtPin').get_attribute('value'))
+            self.keys(Keys.ESCAPE)
+            self.assertEqual('', self.el('TxtPin').get_attribute('value'), 'then afresh')
+            self.assertEqual('', self.el('TxtHout').get_attribute('value'))
+            self.assertTrue(self.el('OptVs1').is_selected())
+            self.assertEqual('OptVs1', self.focused())
+            for how in ('CmdExit', 'mnuFileExit'):
+                with self.subTest(how=how):
+                    self.el('OptVs2').click()
+                    self.chord(Keys.CONTROL, 'i')
+                    if how == 'mnuFileExit':
+                        self.el('mnuFile').click()
+                    self.el(how).click()
+                    self.assertTrue(self.el('OptVs1').is_selected())
+                    self.assertFalse(self.el('FormCompare').is_displayed(), 'as at start-up')
+            self.assertEqual(2, len(self.driver.window_handles), 'the tab is still there')
+            self.assertTrue(self.driver.execute_script(
+                'return document.documentElement.dataset.ready'))
+            self.assertEqual([], self.console_errors())
+        finally:
+            if len(self.driver.window_handles) > 1:
+                self.driver.close()
+            self.driver.switch_to.window(self.driver.window_handles[0])
+
+    def test_menus_fit_their_items_and_access_keys_follow_the_physical_key(self):
+        """A popup is as wide as its items, one line each; Alt and the key under
+        the underlined letter open a menu and choose an item whatever layout
+        is active (here a Latin one: the keys of «р» and «С»)."""
         self.open()
-        self.el('OptVs2').click()
+        for menu, item in (('mnuEdit', 'mnuEditCopy'), ('mnuCompare', 'mnuCompareIF97')):
+            with self.subTest(item=item):
+                self.el(menu).click()
+                fit = self.driver.execute_script('''
+                    const item = document.getElementById(arguments[0]);
+                    const popup = item.parentElement.getBoundingClientRect();
+                    const r = item.getBoundingClientRect();
+                    const shortcut = item.querySelector('.shortcut').getBoundingClientRect();
+                    return {height: r.height, inside: shortcut.right <= r.right &&
+                            r.right <= popup.right && shortcut.top >= r.top &&
+                            shortcut.bottom <= r.bottom,
+                            oneLine: item.scrollWidth <= item.clientWidth};''', item)
+                self.assertEqual({'height': 19, 'inside': True, 'oneLine': True}, fit)
+                self.keys(Keys.ESCAPE)
+        webdriver.ActionChains(self.driver).key_down(Keys.ALT).send_keys('h').key_up(
+            Keys.ALT).perform()  # the key of «р» in «С&равнение»
+        self.assertEqual('mnuCompareIF97', self.focused())
+        self.keys('c')  # the key of «С» in «&С IAPWS-IF97…»
+        self.assertTrue(self.el('FormCompare').is_displayed())
+
+    def test_names_landmarks_and_tab_order(self):
+        """The page's controls stand in its Tab order (no positive tabindex);
+        the combinations are named by what they show and described by the
+        longer text; the client area has a name; the favicon is the icon."""
+        self.open()
+        self.assertEqual([], self.driver.execute_script(
+            "return [...document.querySelectorAll('[tabindex]')].filter((e) => e.tabIndex > 0)"
+            ".map((e) => e.id)"))
+        self.assertEqual('P,T', self.el('OptPT').accessible_name)
+        self.assertEqual('Заданы давление и температура', self.driver.execute_script(
+            "return document.getElementById(document.getElementById('OptPT')"
+            ".getAttribute('aria-describedby')).textContent"))
+        self.assertEqual('Параметры пара и воды', self.el('client').accessible_name)
+        # The favicon is the program's icon: a 32-pixel picture, no request that fails.
+        icon = self.driver.execute_async_script(
+            'const done = arguments[0]; const i = new Image();'
+            'i.onload = () => done([i.naturalWidth, i.naturalHeight]); i.onerror = () => done(null);'
+            'i.src = document.querySelector(\'link[rel="icon"]\').href;')
+        self.assertEqual([32, 32], icon)
+        self.assertEqual(1, len(self.driver.find_elements(By.CSS_SELECTOR, 'main h1')))
+        order = self.driver.execute_script(
+            "return [...document.querySelectorAll('#client input, #client button')]"
+            ".map((e) => e.id)")
+        self.assertEqual(['OptVs1', 'OptVs2', 'OptVs3', 'OptPT', 'OptPh', 'OptTh', 'OptP', 'OptT',
+                          'OptPX', 'OptTX', 'TxtPin', 'TxtTin', 'TxtHin', 'TxtXin', 'Cmd1',
+                          'CmdExit', 'TxtPout', 'TxtTout', 'TxtHout', 'TxtSout', 'TxtVout',
+                          'TxtH1out', 'TxtS1out', 'TxtV1out', 'TxtRout', 'TxtH2out', 'TxtS2out',
+                          'TxtV2out', 'TxtXout'], order)
+        # Tab walks on to the results after «Выход».
+        self.driver.execute_script("document.getElementById('CmdExit').focus()")
+        self.keys(Keys.TAB)
+        self.assertEqual('TxtPout', self.focused())
+
+    def test_accessibility_audit(self):
+        self.open('.')
+        self.audit('the window at start')
+        self.calculate_pt('0.000611', '800')  # beyond the chart's s axis
+        self.assertEqual('visible', self.el('Image1-arrow').get_attribute('visibility'))
+        self.assertIn('вне диаграммы', self.el('Image1').get_attribute('title'))
+        self.chord(Keys.CONTROL, 'i')
+        self.audit('with the comparison window')
         self.el('TxtPin').click()
-        self.keys('1')
-        self.keys(Keys.ESCAPE)
-        self.assertTrue(self.el('OptVs1').is_selected())
-        self.assertEqual('', self.el('TxtPin').get_attribute('value'))
-        self.assertEqual('OptVs1', self.focused())
+        self.chord(Keys.CONTROL, 'a')
+        self.keys('50', Keys.TAB)
+        self.assertEqual(['Параметры пара и воды', 'Давление должно быть: 0.000611 <= P <= 30 МПа',
+                          64], self.box())
+        self.audit('with a box')
+        self.close_boxes()
+
+    def test_phone_layout_by_touch(self):
+        """At 360 x 640 with touch: one column in the Tab order, nothing wider
+        than the screen, targets large enough to touch; the typical request by
+        taps, a box and the comparison window readable; no audit finding."""
+        d = self.driver
+        d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                          {'width': 360, 'height': 640, 'deviceScaleFactor': 2, 'mobile': True})
+        d.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+                          {'enabled': True, 'maxTouchPoints': 5})
+        try:
+            self.open(',')
+            layout = d.execute_script('''
+                const ids = ['Frame1', 'Frame6', 'Frame2', 'Cmd1', 'CmdExit', 'Frame3', 'Image1'];
+                const r = (id) => document.getElementById(id).getBoundingClientRect();
+                const small = [...document.querySelectorAll(
+                    '#client input, #client button, #menubar > .menu > button')].filter((e) => {
+                  const b = (e.type === 'radio' ? e.parentElement : e).getBoundingClientRect();
+                  return b.height < 44;
+                }).map((e) => e.id);
+                return {tops: ids.map((id) => r(id).top),
+                        right: Math.max(...ids.map((id) => r(id).right)),
+                        scroll: document.documentElement.scrollWidth, width: innerWidth, small};''')
+            self.assertEqual(sorted(layout['tops']), layout['tops'], 'one column in Tab order')
+            self.assertLessEqual(layout['right'], 360)
+            self.assertEqual(layout['width'], layout['scroll'], 'no horizontal scrolling')
+            self.assertEqual([], layout['small'], 'targets smaller than 44 px')
+            self.tap('TxtPin')
+            self.assertEqual('TxtPin', self.focused())
+            self.keys('1')
+            self.tap('TxtTin')
+            self.keys('200')
+            self.tap('Cmd1')
+            shown = self.close_boxes()
+            self.expect_like_cli('superheated', 'PT', {'P': '1', 'T': '200'}, ',', shown)
+            os.makedirs(ARGS.artifacts, exist_ok=True)
+            d.save_screenshot(os.path.join(ARGS.artifacts, 'phone.png'))
+            self.audit('the phone layout')
+
+            self.tap('mnuHelp')
+            self.tap('mnuHelpAbout')
+            fits = d.execute_script('''
+                const b = document.getElementById('msgbox').getBoundingClientRect();
+                const t = document.getElementById('msgbox-text');
+                return b.left >= 0 && b.right <= innerWidth && t.scrollWidth <= t.clientWidth;''')
+            self.assertTrue(fits, 'the about box fits the screen, its lines wrapped')
+            self.audit('the phone layout with a box')
+            self.tap('msgbox-ok')
+            self.assertIsNone(self.box())
+
+            self.tap('mnuCompare')
+            self.tap('mnuCompareIF97')
+            table = d.execute_script('''
+                const w = document.getElementById('FormCompare').getBoundingClientRect();
+                const s = document.querySelector('#FormCompare .grid-scroll');
+                return {left: w.left, right: w.right, below: w.top >=
+                          document.getElementById('Form1').getBoundingClientRect().bottom,
+                        scrolls: s.scrollWidth > s.clientWidth,
+                        page: document.documentElement.scrollWidth};''')
+            self.assertEqual({'left': 0, 'right': 360, 'below': True, 'scrolls': True,
+                              'page': 360}, table)
+            d.save_screenshot(os.path.join(ARGS.artifacts, 'phone-comparison.png'))
+            self.audit('the phone layout with the comparison window')
+        finally:
+            d.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+            d.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
 
     def test_wet_steam_screenshot(self):
         self.open(',')
@@ -550,6 +785,7 @@ def main():
     p.add_argument('--site', required=True)
     p.add_argument('--cli', required=True)
     p.add_argument('--artifacts', required=True)
+    p.add_argument('--axe', required=True)
     p.add_argument('--random', type=int, default=500)
     p.add_argument('--seed', type=int, default=1)
     ARGS, rest = p.parse_known_args()

@@ -632,7 +632,8 @@ std::string method(const Surveys& s) {
   **Relative deviation** = deviation / IF97 value; for temperatures, divided
   by the absolute temperature in kelvin. No relative deviation is given where
   the IF97 value is below )" +
-           sig6(kEnthalpyRelativeFloor) + " kJ/kg or " + sig6(kEntropyRelativeFloor) +
+           sig6(comparison::kEnthalpyRelativeFloor) + " kJ/kg or " +
+           sig6(comparison::kEntropyRelativeFloor) +
            R"( kJ/(kg K). *Largest* is of the
   magnitudes; *where* names the typed values of the state with the largest
   (the first one on the grid when several share it).

@@ -105,14 +105,14 @@ Deviations none() {
     return d;
 }
 
-Deviations deviationsOf(Option medium, Option combination, const OutputTexts& outputs,
+Deviations deviationsOf(Option medium, Option combination, const comparison::OutputTexts& outputs,
                         bool* otherPhase) {
     Deviations d = none();
-    const Comparison c = compare(medium, combination, outputs, kTyping);
+    const comparison::Comparison c = comparison::compare(medium, combination, outputs, kTyping);
     if (!c.available) return d;
     d.referenced = true;
     if (otherPhase) *otherPhase = c.state.otherPhase;
-    for (const FieldDeviation& f : c.fields) {
+    for (const comparison::FieldDeviation& f : c.fields) {
         const int k = static_cast<int>(f.field);
         d.abs[k] = f.abs;
         d.rel[k] = f.rel;
@@ -124,8 +124,8 @@ Deviations deviationsOf(Option medium, Option combination, const OutputTexts& ou
 // The shown texts with the given P, T and X shown exactly as typed: the
 // comparison then takes its state from the typed values. None of these three
 // is compared where it is given, so no deviation is lost.
-OutputTexts withTypedState(OutputTexts outputs,
-                           const std::vector<std::pair<InputField, std::string>>& typed) {
+comparison::OutputTexts withTypedState(
+    comparison::OutputTexts outputs, const std::vector<std::pair<InputField, std::string>>& typed) {
     for (const auto& [field, text] : typed) {
         switch (field) {
             case InputField::TxtPin:

@@ -85,7 +85,7 @@ struct Survey {
 // The texts of a calculation made as in a fresh window: the thirteen output
 // texts, what the calculation came to, and whether it ended with a stop box.
 struct WindowRun {
-    OutputTexts outputs;
+    comparison::OutputTexts outputs;
     CalcOutcome outcome;
     bool refused = false;
 };
@@ -98,7 +98,7 @@ Survey runSurvey(const Plan& plan);
 // One calculation made as in a fresh window and compared with IF97 on both
 // bases, with the texts it showed: the example states of the document.
 struct Example {
-    OutputTexts outputs;
+    comparison::OutputTexts outputs;
     Sample sample;
 };
 Example runExample(Option medium, Option combination,

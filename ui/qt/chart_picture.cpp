@@ -1,5 +1,7 @@
 #include "ui/qt/chart_picture.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -37,10 +39,12 @@ QFont fontOf(const ChartText& text) {
 
 // The calculated state: a dashed tie line between its ends on the
 // saturation curve, each end a small open circle, and the state itself a
-// filled dot with a white rim, so that it shows on every colour of the chart.
-void paintMark(QPainter& painter, const QRectF& plotArea, const ChartMark& mark) {
+// filled dot with a white rim, so that it shows on every colour of the chart;
+// a state beyond the axes a filled arrow at the edge, pointing to it. A dot
+// near an axis' end stands whole in the picture's margin.
+void paintMark(QPainter& painter, const ChartMark& mark) {
     painter.save();
-    painter.setClipRect(plotArea);
+    painter.setClipRect(QRectF(0, 0, kChartWidth, kChartHeight));
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QColor ink(0, 0, 0);
     if (mark.liquidEnd && mark.vapourEnd) {
@@ -53,12 +57,28 @@ void paintMark(QPainter& painter, const QRectF& plotArea, const ChartMark& mark)
             painter.drawEllipse(pointOf(end->onChart), 2.8, 2.8);
         }
     }
-    if (mark.state) {
+    if (mark.state && mark.state->beyond) {
+        painter.setPen(QPen(Qt::white, 1.0));
+        painter.setBrush(ink);
+        const auto& a = mark.state->arrow;
+        painter.drawPolygon(QPolygonF({pointOf(a[0]), pointOf(a[1]), pointOf(a[2])}));
+    } else if (mark.state) {
         painter.setPen(QPen(Qt::white, 1.5));
         painter.setBrush(ink);
         painter.drawEllipse(pointOf(mark.state->onChart), 4.0, 4.0);
     }
     painter.restore();
+}
+
+// Screen readers meet the chart as a picture (a plain frame reports itself as
+// a client area), named by what it marks.
+QAccessibleInterface* chartFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(ChartView::staticMetaObject.className()) && object != nullptr) {
+        if (auto* view = qobject_cast<ChartView*>(object)) {
+            return new QAccessibleWidget(view, QAccessible::Graphic);
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -131,7 +151,7 @@ void paintHsChart(QPainter& painter, const HsChart& chart, const ChartMark* mark
     painter.drawRect(box);
     painter.drawText(box, Qt::AlignCenter, caption);
 
-    if (mark != nullptr && !mark->empty()) paintMark(painter, plotArea, *mark);
+    if (mark != nullptr && !mark->empty()) paintMark(painter, *mark);
     painter.restore();
 }
 
@@ -142,6 +162,11 @@ ChartView::ChartView(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Sunken);
     setLineWidth(1);
     setMidLineWidth(0);
+    static const bool accessible = [] {
+        QAccessible::installFactory(chartFactory);
+        return true;
+    }();
+    (void)accessible;
 }
 
 void ChartView::setPlainTexts(const QString& toolTip, const QString& accessibleName) {

@@ -5,6 +5,9 @@
 // come from the window model.
 
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include "ui/comparison_rows.h"
 
@@ -13,6 +16,13 @@ class QPushButton;
 class QTableWidget;
 
 namespace steamcalc {
+
+// Where the comparison window opens: beside the calculator, level with its
+// top, on the right or, where the screen has no room there, on the left; on
+// a screen too narrow for either, on the side with more room, kept on the
+// screen. All rectangles are outer frames in screen coordinates; returns the
+// top-left corner of the comparison window's frame.
+QPoint besideWindow(const QRect& calculator, const QSize& comparison, const QRect& screen);
 
 class ComparisonWindow : public QDialog {
     Q_OBJECT

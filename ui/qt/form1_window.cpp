@@ -15,14 +15,18 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QString>
 #include <QStringList>
+#include <QStyleFactory>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -30,6 +34,7 @@
 
 #include "ui/comparison_rows.h"
 #include "ui/form1_layout.h"
+#include "ui/names.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/chart_picture.h"
 #include "ui/qt/comparison_window.h"
@@ -101,29 +106,42 @@ class FrameBox : public QGroupBox {
     }
 };
 
-// The model's enum values of the controls the layout names.
-Option optionNamed(const char* name) {
-    for (int i = 0; i < kOptionCount; ++i) {
-        const auto o = static_cast<Option>(i);
-        if (std::string_view(name) == layout::optionControl(o).name) return o;
+// Option buttons whose circle fits their height: a combination button is 13
+// pixels high, and the style's 14-pixel circle lost its bottom row (clipped
+// flat at display scales of 1.5 and 2).
+class OptionStyle : public QProxyStyle {
+  public:
+    OptionStyle(QStyle* base, int indicator) : QProxyStyle(base), indicator_(indicator) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight) {
+            return std::min(size, indicator_);
+        }
+        return size;
     }
-    return Option::OptVs1;
+
+  private:
+    int indicator_;
+};
+
+// Numbers have no descenders: centred as a line of text in a 19-pixel field,
+// their digits sat low and touched the bottom border at a display scale of
+// 1.5. Two pixels less at the bottom lift them by one.
+void liftText(QLineEdit* edit) {
+    edit->setTextMargins(0, 0, 0, 2);
 }
 
-InputField inputNamed(const char* name) {
-    for (int i = 0; i < kInputFieldCount; ++i) {
-        const auto f = static_cast<InputField>(i);
-        if (std::string_view(name) == layout::inputControl(f).name) return f;
+// The height of the lowest option button.
+int lowestOptionHeight() {
+    int lowest = INT_MAX;
+    for (const layout::Control& c : layout::controls()) {
+        if (c.kind == layout::ControlKind::OptionButton) {
+            lowest = std::min(lowest, c.geometry.height);
+        }
     }
-    return InputField::TxtPin;
-}
-
-OutputField outputNamed(const char* name) {
-    for (int i = 0; i < kOutputFieldCount; ++i) {
-        const auto f = static_cast<OutputField>(i);
-        if (std::string_view(name) == layout::outputControl(f).name) return f;
-    }
-    return OutputField::TxtH1out;
+    return lowest;
 }
 
 void setBaseColor(QLineEdit* edit, const QColor& color) {
@@ -261,7 +279,7 @@ void Form1Window::buildControls() {
                 // select nor clear a button by itself.
                 button->setAutoExclusive(false);
                 button->installEventFilter(this);
-                const Option option = optionNamed(def.name);
+                const Option option = *optionNamed(def.name);
                 connect(button, &QRadioButton::clicked, this,
                         [this, option] { optionClicked(option); });
                 options_[static_cast<int>(option)] = button;
@@ -270,11 +288,12 @@ void Form1Window::buildControls() {
             }
             case layout::ControlKind::InputField: {
                 auto* edit = new QLineEdit(parent);
+                liftText(edit);
                 edit->setAccessibleDescription(qs(def.toolTip));
                 edit->installEventFilter(this);
                 // The model holds the text as typed; it is converted only when
                 // the field loses the focus.
-                const InputField field = inputNamed(def.name);
+                const InputField field = *inputNamed(def.name);
                 connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
                     FlagScope busy(busy_);
                     model_.setInputText(field, text.toStdString());
@@ -286,10 +305,11 @@ void Form1Window::buildControls() {
             }
             case layout::ControlKind::OutputField: {
                 auto* edit = new QLineEdit(parent);
+                liftText(edit);
                 // Results can be selected and copied, not edited.
                 edit->setReadOnly(true);
                 edit->installEventFilter(this);
-                outputs_[static_cast<int>(outputNamed(def.name))] = edit;
+                outputs_[static_cast<int>(*outputNamed(def.name))] = edit;
                 widget = edit;
                 break;
             }
@@ -324,6 +344,9 @@ void Form1Window::buildControls() {
         widget->setGeometry(rectOf(def.geometry));
         if (*def.toolTip != '\0') widget->setToolTip(qs(def.toolTip));
         if (*def.accessibleName != '\0') widget->setAccessibleName(qs(def.accessibleName));
+        if (*def.accessibleDescription != '\0') {
+            widget->setAccessibleDescription(qs(def.accessibleDescription));
+        }
         if (def.font != layout::FontRole::Window) widget->setFont(fontFor(def.font));
         if (def.textColor) {
             QPalette pal = widget->palette();
@@ -340,6 +363,11 @@ void Form1Window::buildControls() {
     for (const auto& [label, fieldName] : buddies) {
         label->setBuddy(central_->findChild<QWidget*>(qs(fieldName)));
     }
+    // Made after the buttons, so that it outlives them when the window goes.
+    auto* optionStyle =
+        new OptionStyle(QStyleFactory::create(style()->name()), lowestOptionHeight());
+    optionStyle->setParent(central_);
+    for (QRadioButton* b : options_) b->setStyle(optionStyle);
 }
 
 void Form1Window::setTabOrder() {
@@ -557,6 +585,21 @@ void Form1Window::copyResults() {
 void Form1Window::showComparison() {
     if (comparison_ == nullptr) comparison_ = new ComparisonWindow(this);
     updateComparison();
+    // Beside the calculator, never over it: a click meant for the calculator
+    // must reach it. Where the user has put the window, it stays for the
+    // session.
+    if (!comparison_->isVisible() &&
+        (!comparisonPlaced_ || comparison_->pos() == *comparisonPlaced_)) {
+        // The frame's decoration, as the calculator's own (the comparison
+        // window has none yet before it is first shown).
+        const QSize decoration = frameGeometry().size() - geometry().size();
+        QScreen* s = screen();
+        const QRect available = s != nullptr ? s->availableGeometry() : frameGeometry();
+        const QPoint at =
+            besideWindow(frameGeometry(), comparison_->size() + decoration, available);
+        comparison_->move(at);
+        comparisonPlaced_ = comparison_->pos();
+    }
     comparison_->show();
     comparison_->raise();
     comparison_->activateWindow();

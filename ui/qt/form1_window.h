@@ -4,9 +4,11 @@
 // its own beyond what only a real desktop has: focus, modal boxes, keys.
 
 #include <QMainWindow>
+#include <QPoint>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -99,6 +101,9 @@ class Form1Window : public QMainWindow {
     std::vector<std::pair<QWidget*, ColorRole>> backgrounds_;
     QWidget* central_ = nullptr;
     ComparisonWindow* comparison_ = nullptr;  // made when first opened
+    // Where the comparison window was last placed beside the calculator;
+    // once the user has moved it elsewhere, it opens where they left it.
+    std::optional<QPoint> comparisonPlaced_;
     ChartView* chart_ = nullptr;
 
     // A model handler is running: focus changes that its message boxes cause
