@@ -2,7 +2,7 @@
 """Benchmarks of the Python module, side by side with steamcalc-cli --batch.
 
     bench/python_bench.py BUILD_DIR [--rows N] [--runs R] [--growth N,N,...]
-                          [--dask N] [--skip-many]
+                          [--dask N] [--skip-many] [--wait-load L]
 
 BUILD_DIR is a release build with the module (BUILD_DIR/python) and
 steamcalc-cli and batch_gen (BUILD_DIR/cli, BUILD_DIR/bench). Tables of mixed
@@ -22,7 +22,10 @@ states come from batch_gen (bench/batch_rows.h), in a temporary folder.
 - dask: examples/dask_batch.py's pipeline (read_csv of a folder, steamcalc.dask
   .frame, to_csv) on a distributed LocalCluster of one worker process and of
   two (one thread each), on --dask rows (default 1,000,000; 0 to skip), after
-  a warm-up; rows per second, and two workers against one.
+  a warm-up; rows per second and the workers' CPU time, and two workers
+  against one.
+- --wait-load L: before each measurement wait (at most half an hour) until
+  the one-minute load average is below L, on a machine shared with others.
 
 Prints one line per measurement and the load average before and after.
 """
@@ -42,6 +45,13 @@ from pathlib import Path
 
 def load() -> str:
     return " ".join(Path("/proc/loadavg").read_text().split()[:3])
+
+
+def wait_for_load(limit: float, patience: float = 1800) -> None:
+    """Waits (up to half an hour) until the one-minute load average is below limit."""
+    deadline = time.time() + patience
+    while limit > 0 and float(load().split()[0]) >= limit and time.time() < deadline:
+        time.sleep(15)
 
 
 def generate(build: Path, rows: int, path: Path) -> None:
@@ -114,12 +124,13 @@ def run_many(build: Path, table: Path, kind: str) -> tuple[float, float, int]:
     return float(seconds), float(cpu), int(extra)
 
 
-def dask_rate(build: Path, folder: Path, rows: int, workers: int, out: Path) -> float:
+def dask_rate(build: Path, folder: Path, rows: int, workers: int, out: Path) -> tuple[float, float]:
+    """Rows per second of wall time, and the workers' CPU seconds."""
     env = dict(os.environ, PYTHONPATH=str(build / "python"))
     done = subprocess.run([sys.executable, __file__, "--child-dask", str(folder), str(workers),
                            str(out)], capture_output=True, text=True, env=env, check=True)
-    seconds = float(done.stdout.split()[-1])
-    return rows / seconds
+    seconds, cpu = done.stdout.split()[-2:]
+    return rows / float(seconds), float(cpu)
 
 
 def child_dask(folder: str, workers: int, out: str) -> None:
@@ -137,11 +148,21 @@ def child_dask(folder: str, workers: int, out: str) -> None:
             return results.to_csv(os.path.join(target, "part-*.csv"), index=False,
                                   compute=False)
 
+        def worker_cpu() -> float:
+            import resource
+
+            def cpu() -> float:
+                r = resource.getrusage(resource.RUSAGE_SELF)
+                return r.ru_utime + r.ru_stime
+
+            return sum(client.run(cpu).values())
+
         # Warm-up: the workers import pandas, Dask and steamcalc.
         wait(client.compute(pipeline(os.path.join(out, "warm"))))
-        start = time.perf_counter()
+        cpu_start, start = worker_cpu(), time.perf_counter()
         wait(client.compute(pipeline(os.path.join(out, "run"))))
-        print(f"{time.perf_counter() - start:.3f}")
+        seconds = time.perf_counter() - start
+        print(f"{seconds:.3f} {worker_cpu() - cpu_start:.3f}")
 
 
 def main() -> int:
@@ -158,6 +179,9 @@ def main() -> int:
     parser.add_argument("--growth", default="100000,1000000,10000000")
     parser.add_argument("--dask", type=int, default=1_000_000)
     parser.add_argument("--skip-many", action="store_true")
+    parser.add_argument("--wait-load", type=float, default=0,
+                        help="before each measurement, wait (up to 30 min) until the one-minute "
+                             "load average is below this")
     args = parser.parse_args()
     build = args.build.resolve()
     tmp = Path(tempfile.mkdtemp(prefix="steamcalc-bench-"))
@@ -168,6 +192,7 @@ def main() -> int:
             generate(build, args.rows, table)
             print(f"many: {args.rows} mixed rows, {table.stat().st_size} bytes of CSV", flush=True)
             for run in range(1, args.runs + 1):
+                wait_for_load(args.wait_load)
                 cli, cli_cpu, cli_rss = run_cli(build, table, tmp / "out.csv")
                 many, many_cpu, extra = run_many(build, table, "texts")
                 print(f"  run {run}: steamcalc-cli --batch --jobs 2 {cli:.2f} s wall, "
@@ -179,6 +204,7 @@ def main() -> int:
             for size in (int(s) for s in args.growth.split(",") if s):
                 table = tmp / f"rows{size}.csv"
                 generate(build, size, table)
+                wait_for_load(args.wait_load)
                 cli, cli_cpu, cli_rss = run_cli(build, table, tmp / "out.csv")
                 (tmp / "out.csv").unlink()
                 many, many_cpu, extra = run_many(build, table, "numbers")
@@ -196,12 +222,15 @@ def main() -> int:
                 generate(build, args.dask // parts, folder / f"{i}.csv")
             rates = {}
             for workers in (1, 2, 1, 2):
+                wait_for_load(args.wait_load)
                 out = tmp / f"dask{workers}"
-                rate = dask_rate(build, folder, args.dask // parts * parts, workers, out)
+                rate, cpu = dask_rate(build, folder, args.dask // parts * parts, workers, out)
                 shutil.rmtree(out, ignore_errors=True)
                 rates.setdefault(workers, []).append(rate)
                 print(f"dask: {workers} worker process(es), {args.dask // parts * parts} rows: "
-                      f"{rate:,.0f} rows/s; load {load()}", flush=True)
+                      f"{rate:,.0f} rows/s, the workers' CPU {cpu:.2f} s "
+                      f"({cpu / (args.dask // parts * parts) * 1e6:.1f} us a row); load {load()}",
+                      flush=True)
             best = {w: max(r) for w, r in rates.items()}
             print(f"dask: two workers / one worker, best runs: {best[2] / best[1]:.2f} x")
         print(f"load after: {load()}")
