@@ -2,7 +2,8 @@
 """Benchmarks of the Python module, side by side with steamcalc-cli --batch.
 
     bench/python_bench.py BUILD_DIR [--rows N] [--runs R] [--growth N,N,...]
-                          [--dask N] [--skip-many] [--wait-load L]
+                          [--dask N] [--dask-growth N,N,...] [--skip-many]
+                          [--wait-load L]
 
 BUILD_DIR is a release build with the module (BUILD_DIR/python) and
 steamcalc-cli and batch_gen (BUILD_DIR/cli, BUILD_DIR/bench). Tables of mixed
@@ -24,6 +25,8 @@ states come from batch_gen (bench/batch_rows.h), in a temporary folder.
   two (one thread each), on --dask rows (default 1,000,000; 0 to skip), after
   a warm-up; rows per second and the workers' CPU time, and two workers
   against one.
+- dask growth: the same pipeline on two workers for each size of
+  --dask-growth (none by default), one run each.
 - --wait-load L: before each measurement wait (at most half an hour) until
   the one-minute load average is below L, on a machine shared with others.
 
@@ -178,6 +181,7 @@ def main() -> int:
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--growth", default="100000,1000000,10000000")
     parser.add_argument("--dask", type=int, default=1_000_000)
+    parser.add_argument("--dask-growth", default="")
     parser.add_argument("--skip-many", action="store_true")
     parser.add_argument("--wait-load", type=float, default=0,
                         help="before each measurement, wait (up to 30 min) until the one-minute "
@@ -233,6 +237,19 @@ def main() -> int:
                       flush=True)
             best = {w: max(r) for w, r in rates.items()}
             print(f"dask: two workers / one worker, best runs: {best[2] / best[1]:.2f} x")
+            shutil.rmtree(folder)
+        for size in (int(s) for s in args.dask_growth.split(",") if s):
+            folder = tmp / f"states{size}"
+            folder.mkdir()
+            for i in range(4):
+                generate(build, size // 4, folder / f"{i}.csv")
+            wait_for_load(args.wait_load)
+            rate, cpu = dask_rate(build, folder, size // 4 * 4, 2, tmp / "growth")
+            shutil.rmtree(tmp / "growth", ignore_errors=True)
+            shutil.rmtree(folder)
+            print(f"dask growth {size // 4 * 4} rows, 2 workers: {size / rate:.2f} s, "
+                  f"{rate:,.0f} rows/s, the workers' CPU {cpu:.2f} s ({cpu / size * 1e6:.1f} us "
+                  f"a row); load {load()}", flush=True)
         print(f"load after: {load()}")
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
