@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,31 +42,46 @@ std::vector<std::string> argumentsAfterName(int argc, char** argv) {
     return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
 }
 
+// The help or version text on standard output; a write that fails (a full
+// disk, a closed output) is said on standard error and is no success.
+int print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+        std::fflush(stdout) == 0) {
+        return 0;
+    }
+    std::fprintf(stderr, "steamcalc: cannot write the output: %s\n", std::strerror(errno));
+    return steamcalc::kWindowExitWriteFailed;
+}
+
+int usage(const std::string& unexpected) {
+    std::cerr << "steamcalc: unexpected argument '" << unexpected << "' (see steamcalc --help)\n";
+    return steamcalc::kWindowExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using steamcalc::Launch;
-    // Before Qt: --help and --version answer without connecting to a display.
-    switch (steamcalc::readCommandLine(argumentsAfterName(argc, argv)).kind) {
+    // Before Qt: --help and --version answer, and an argument that neither
+    // the program nor Qt knows is refused, without connecting to a display.
+    const std::vector<std::string> args = argumentsAfterName(argc, argv);
+    switch (steamcalc::readCommandLine(args).kind) {
         case Launch::Kind::Help:
-            std::cout << steamcalc::windowHelpText();
-            return 0;
+            return print(steamcalc::windowHelpText());
         case Launch::Kind::Version:
-            std::cout << steamcalc::windowVersionText();
-            return 0;
+            return print(steamcalc::windowVersionText());
         case Launch::Kind::Window:
         case Launch::Kind::Usage:
             break;
+    }
+    if (const std::optional<std::string> foreign = steamcalc::foreignArgument(args)) {
+        return usage(*foreign);
     }
 
     // QApplication takes its own options out of argv; what is left is ours.
     QApplication app(argc, argv);
     const Launch launch = steamcalc::readCommandLine(argumentsAfterName(argc, argv));
-    if (launch.kind != Launch::Kind::Window) {
-        std::cerr << "steamcalc: unexpected argument '" << launch.unexpected
-                  << "' (see steamcalc --help)\n";
-        return steamcalc::kWindowExitUsage;
-    }
+    if (launch.kind != Launch::Kind::Window) return usage(launch.unexpected);
     QApplication::setApplicationName(QStringLiteral("steamcalc"));
     QApplication::setApplicationVersion(QStringLiteral(STEAMCALC_VERSION));
     // Lets the desktop match the window with steamcalc.desktop and its icon.

@@ -19,8 +19,13 @@ struct CalcOutcome {
         // medium has such parameters): `box` was shown, the outputs are empty.
         Refused,
         // A field's text is not a number the field takes: `field` names the
-        // field, `box` is what was shown about it, the outputs are empty.
+        // field, `box` is what was shown about it. Nothing was calculated.
         TextNotAccepted,
+        // A field the combination uses holds no value anybody gave it (it was
+        // never typed into, or a change of mode emptied it): `field` names
+        // it, `box` is what was shown about it, if anything. Nothing was
+        // calculated.
+        NoValue,
         // No medium is selected, or none of its combinations: no handler
         // calculated anything, nothing is shown.
         NothingSelected,
@@ -36,6 +41,9 @@ struct CalcOutcome {
     }
     static CalcOutcome textNotAccepted(InputField field, std::optional<Message> box) {
         return {Kind::TextNotAccepted, std::move(box), field};
+    }
+    static CalcOutcome noValue(InputField field, std::optional<Message> box) {
+        return {Kind::NoValue, std::move(box), field};
     }
     static CalcOutcome nothingSelected() {
         return {Kind::NothingSelected, std::nullopt, std::nullopt};

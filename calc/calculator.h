@@ -15,6 +15,11 @@ namespace steamcalc {
 // steam equation at the saturation point takes its place there.
 inline constexpr double kVapourVolumeFitLowerMpa = 4.07;
 
+// The superheated T,h pressure search tries at most this many pressures, each
+// with a temperature search, and then at most one more where its step no
+// longer changes the 32-bit pressure.
+inline constexpr int kMaxPressureTrials = 500;
+
 class Calculator {
   public:
     // The calculator works on the window's form values and the program's one
@@ -28,7 +33,8 @@ class Calculator {
     // What the last calculation came to (NothingSelected before the first).
     const CalcOutcome& lastOutcome() const { return outcome_; }
 
-    // Steam-equation evaluations made by the last calculation (a cost measure).
+    // Steam-equation evaluations made by the last calculation (a cost measure;
+    // the superheated T,h march's own evaluations of the enthalpy count too).
     int lastEvaluations() const { return evaluations_; }
 
   private:

@@ -62,10 +62,22 @@ bool appendEscaped(std::string& out, std::string_view s, std::size_t maxChars, b
     return true;
 }
 
-bool isOptionLike(std::string_view arg) {
-    if (arg.size() >= 2 && arg[0] == '-' && arg[1] == '-') return true;
-    return arg.size() >= 2 && arg[0] == '-' &&
-           ((arg[1] >= 'a' && arg[1] <= 'z') || (arg[1] >= 'A' && arg[1] <= 'Z'));
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// An option, not a value: a long option, or one of the parser's short ones.
+// "-inf", "-e5" or "-abc" after --T are what was typed into the field.
+bool isOptionLike(std::string_view arg, const std::vector<std::string>& shortOptions) {
+    if (arg.size() > 2 && arg[0] == '-' && arg[1] == '-') return true;
+    return contains(shortOptions, arg);
+}
+
+// "name" of "--name" or "--name=value"; empty for anything else.
+std::string_view longName(std::string_view arg) {
+    if (arg.size() <= 2 || arg[0] != '-' || arg[1] != '-') return {};
+    return arg.substr(
+        2, arg.find('=') == std::string_view::npos ? std::string_view::npos : arg.find('=') - 2);
 }
 
 bool needsQuoting(std::string_view s) {
@@ -90,10 +102,9 @@ std::string escapedText(std::string_view text) {
 }
 
 std::vector<std::string> normaliseValueOptions(const std::vector<std::string>& args,
-                                               const std::vector<std::string>& valueOptions) {
-    const auto takesValue = [&](std::string_view name) {
-        return std::find(valueOptions.begin(), valueOptions.end(), name) != valueOptions.end();
-    };
+                                               const std::vector<std::string>& valueOptions,
+                                               const std::vector<std::string>& shortOptions) {
+    const auto takesValue = [&](std::string_view name) { return contains(valueOptions, name); };
     std::vector<std::string> out;
     out.reserve(args.size() + 4);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -105,7 +116,7 @@ std::vector<std::string> normaliseValueOptions(const std::vector<std::string>& a
                 out.emplace_back("--" + std::string(name));
                 if (eq != std::string::npos) {
                     out.emplace_back(arg.substr(eq + 1));
-                } else if (i + 1 < args.size() && !isOptionLike(args[i + 1])) {
+                } else if (i + 1 < args.size() && !isOptionLike(args[i + 1], shortOptions)) {
                     out.emplace_back(args[++i]);
                 } else {
                     throw ArgumentError("--" + std::string(name) + " needs a value");
@@ -116,6 +127,36 @@ std::vector<std::string> normaliseValueOptions(const std::vector<std::string>& a
         out.push_back(arg);
     }
     return out;
+}
+
+std::string unexpectedArguments(const std::vector<std::string>& normal,
+                                const std::vector<std::string>& valueOptions,
+                                const std::vector<std::string>& flags,
+                                const std::vector<std::string>& shortOptions) {
+    std::vector<std::string_view> unknown;
+    std::vector<std::string_view> stray;
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+        const std::string& arg = normal[i];
+        const std::string_view name = longName(arg);
+        if (!name.empty()) {
+            if (contains(valueOptions, name)) {
+                ++i;  // its value follows (normalised)
+            } else if (!contains(flags, name)) {
+                unknown.push_back(arg);
+            }
+        } else if (!contains(shortOptions, arg)) {
+            stray.push_back(arg);
+        }
+    }
+    const auto list = [](const char* one, const char* many,
+                         const std::vector<std::string_view>& a) {
+        std::string text = a.size() == 1 ? one : many;
+        for (std::size_t i = 0; i < a.size(); ++i) text += (i == 0 ? " " : ", ") + quoteValue(a[i]);
+        return text;
+    };
+    if (!unknown.empty()) return list("unknown option", "unknown options", unknown);
+    if (!stray.empty()) return list("unexpected argument", "unexpected arguments", stray);
+    return {};
 }
 
 std::string safeParserMessage(std::string message, const std::vector<std::string>& args) {

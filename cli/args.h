@@ -34,12 +34,25 @@ class ArgumentError : public std::runtime_error {
 //   --P=VALUE  becomes --P VALUE, VALUE being anything, the empty text
 //              included ("--T=" types nothing into the field; it never takes
 //              the next argument);
-//   --P VALUE  stays, unless VALUE is missing or is itself an option ("--T",
-//              "-h"): then ArgumentError "--P needs a value". A negative number
-//              ("-5", "-1e39") is a value.
+//   --P VALUE  stays, unless VALUE is missing or is itself an option (a long
+//              one, "--T", or one of `shortOptions`, "-h"): then ArgumentError
+//              "--P needs a value". Anything else is a value: "-5", "-1e39",
+//              "-inf", "-e5".
 // Other arguments pass unchanged.
 std::vector<std::string> normaliseValueOptions(const std::vector<std::string>& args,
-                                               const std::vector<std::string>& valueOptions);
+                                               const std::vector<std::string>& valueOptions,
+                                               const std::vector<std::string>& shortOptions = {});
+
+// The arguments that the parser would not take, in the order given, as one
+// line safe to print: every unknown option ("unknown option \"--bogus\""), or
+// else every argument that is neither an option nor an option's value
+// ("unexpected arguments \"20\", \"x\""). Empty when there are none.
+// `normal` is the output of normaliseValueOptions; `flags` are the long names
+// of the options without a value, `shortOptions` the short ones ("-h").
+std::string unexpectedArguments(const std::vector<std::string>& normal,
+                                const std::vector<std::string>& valueOptions,
+                                const std::vector<std::string>& flags,
+                                const std::vector<std::string>& shortOptions);
 
 // The option parser's error message made safe to print: every argument that
 // appears in it raw is replaced by its quoteValue() form when it needs escaping

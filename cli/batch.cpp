@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -40,7 +42,7 @@ void FdSink::write(std::string_view bytes) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "write");
+            throw WriteError(errno, std::generic_category(), "cannot write the output");
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -51,8 +53,16 @@ BatchFailure describeBatchFailure(std::exception_ptr failure) {
         std::rethrow_exception(failure);
     } catch (const BatchInputError& e) {
         return {kExitUsage, escapedText(e.what())};
+    } catch (const csv::ReadError& e) {
+        return {kExitWriteFailed, escapedText(e.what())};
+    } catch (const WriteError& e) {
+        return {kExitWriteFailed, escapedText(e.what())};
+    } catch (const std::bad_alloc&) {
+        return {kExitInternal, "internal error: out of memory"};
     } catch (const std::system_error& e) {
-        return {kExitWriteFailed, e.what()};
+        // Not the input or the output: the system refused the program
+        // something it needs (a thread, a lock).
+        return {kExitInternal, "internal error: " + escapedText(e.what())};
     } catch (const std::exception& e) {
         // BatchInternalError included.
         return {kExitInternal, "internal error: " + escapedText(e.what())};
@@ -64,21 +74,41 @@ BatchFailure describeBatchFailure(std::exception_ptr failure) {
 BatchSummary runBatch(csv::ByteSource& input, ByteSink& output, const BatchOptions& options) {
     csv::Reader reader(input, options.maxRecordBytes);
     csv::Record record;
-    const bool any = reader.next(record);
-    const ColumnMap columns = any ? readHeader(record) : ColumnMap{};
+    // An empty input is no empty table: a table names its columns. (A
+    // producer that failed before writing anything leaves one.)
+    if (!reader.next(record)) {
+        throw BatchInputError(
+            "the input is empty (or blank): it has no header naming the columns "
+            "medium,given,P,T,h,X");
+    }
+    const ColumnMap columns = readHeader(record);
+    if (options.strict && !record.endsLine) {
+        throw BatchInputError("line " + std::to_string(record.line) +
+                              ": the input ends in the middle of the header (--strict)");
+    }
+    const std::uint64_t headerLine = record.endsLine ? 0 : record.line;
     if (options.format == BatchFormat::Csv) output.write(batchCsvHeader());
-    if (!any) return {};
 
     PipelineOptions pipeline;
     pipeline.jobs = options.jobs != 0 ? options.jobs : std::thread::hardware_concurrency();
     pipeline.jobs = std::clamp(pipeline.jobs, 1u, 64u);
     pipeline.chunkRows = options.chunkRows;
     pipeline.progress = options.progress;
+    pipeline.stop = options.stop;
     const RowCalculator calculator(columns, options);
     const ChunkFunction process = [&](Chunk& chunk) {
         calculateChunk(chunk, calculator, options.format);
     };
-    return runOrdered(reader, output, process, pipeline);
+    BatchSummary summary = runOrdered(reader, output, process, pipeline);
+    if (summary.unterminatedLine == 0) summary.unterminatedLine = headerLine;
+    return summary;
+}
+
+std::string unterminatedWarning(const BatchSummary& summary, bool strict) {
+    if (summary.unterminatedLine == 0) return {};
+    return "line " + std::to_string(summary.unterminatedLine) +
+           ": the input ends in the middle of a line: the last record may have been cut off " +
+           (strict ? "and was refused" : "(calculated all the same; --strict refuses it)");
 }
 
 }  // namespace steamcalc::cli

@@ -22,12 +22,14 @@
 // Rows are calculated in parallel in chunks and written in order; the number
 // of chunks in flight is bounded, so memory stays flat whatever the input size.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "calc/numtext.h"
 #include "cli/csv.h"
@@ -43,12 +45,30 @@ struct BatchOptions {
     std::size_t chunkRows = 512;  // rows handed to a thread at a time
     std::size_t maxRecordBytes = csv::kMaxRecordBytes;
     bool progress = false;  // a progress line on standard error after one second
+    // A last record that the input ends without a line break (a producer that
+    // died mid-row leaves one) is refused as an error row, not calculated.
+    bool strict = false;
+    // Set by a signal handler to the signal's number: the batch stops taking
+    // records and ends after the rows written so far (see BatchSummary).
+    const std::atomic<int>* stop = nullptr;
 };
 
 struct BatchSummary {
     std::uint64_t rows = 0;    // output rows: one per input record after the header
     std::uint64_t ok = 0;      // rows with results
     std::uint64_t failed = 0;  // refused by the calculation or not calculable
+    // The line of a last record that the input ends without a line break (0:
+    // none); it is calculated unless BatchOptions::strict.
+    std::uint64_t unterminatedLine = 0;
+    // The signal that stopped the batch (0: none). Only whole rows were
+    // written, `rows` of them.
+    int stoppedBy = 0;
+    // Calculating threads asked for and started; fewer started when the
+    // system would not start more (why in threadError). With none, the
+    // calling thread calculated the rows itself.
+    unsigned threadsWanted = 0;
+    unsigned threadsStarted = 0;
+    std::string threadError;
 };
 
 // Where the output goes. write() throws std::system_error when writing fails.
@@ -58,7 +78,15 @@ class ByteSink {
     virtual void write(std::string_view bytes) = 0;
 };
 
-// A POSIX file descriptor (standard output). Not closed by this class.
+// Writing the output failed; what() says so ("cannot write the output: No
+// space left on device").
+class WriteError : public std::system_error {
+  public:
+    using std::system_error::system_error;
+};
+
+// A POSIX file descriptor (standard output). Not closed by this class. write()
+// throws WriteError.
 class FdSink : public ByteSink {
   public:
     explicit FdSink(int fd) : fd_(fd) {}
@@ -74,8 +102,8 @@ class StringSink : public ByteSink {
     std::string text;
 };
 
-// The input cannot be read as a table of states at all: its header does not
-// name the six columns. No row is written.
+// The input cannot be read as a table of states at all: it is empty, or its
+// header does not name the six columns. No row is written.
 class BatchInputError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -89,10 +117,11 @@ class BatchInternalError : public std::runtime_error {
 };
 
 // What stopped a batch, as the command reports it: the exit status and one
-// line, safe to print, without the program's name. A header that does not
-// name the columns is a usage error, a failing read or write a read or write
-// failure, a calculating thread that failed (or any other exception) an
-// internal error.
+// line, safe to print, without the program's name. An input without a header
+// or with one that does not name the columns is a usage error, a failing read
+// (csv::ReadError) or write (WriteError) a read or write failure; a
+// calculating thread that failed, memory that ran out, a thread the system
+// would not start, any other exception an internal error that says which.
 struct BatchFailure {
     int status;
     std::string message;
@@ -105,8 +134,12 @@ BatchFailure describeBatchFailure(std::exception_ptr failure);
 std::string batchCsvHeader();
 
 // Reads the whole input, calculates, writes every row. Throws BatchInputError
-// (bad header), std::system_error (reading or writing failed),
+// (no header, or a bad one), std::system_error (reading or writing failed),
 // BatchInternalError (a calculating thread failed).
 BatchSummary runBatch(csv::ByteSource& input, ByteSink& output, const BatchOptions& options);
+
+// The warning about a last record without a line break: "line N: the input
+// ends in the middle of a line: ...". Empty when there is none.
+std::string unterminatedWarning(const BatchSummary& summary, bool strict);
 
 }  // namespace steamcalc::cli

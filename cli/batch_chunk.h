@@ -18,6 +18,7 @@ struct InRow {
     csv::RecordError error;
     std::size_t firstField;  // index into Chunk::ends
     std::size_t fieldCount;
+    bool endsLine;  // see csv::Record::endsLine
 };
 
 struct Chunk {
@@ -38,7 +39,7 @@ struct Chunk {
     }
     void add(const csv::Record& r) {
         const std::size_t base = text.size();
-        rows.push_back({r.line, r.error, ends.size(), r.size()});
+        rows.push_back({r.line, r.error, ends.size(), r.size(), r.endsLine});
         text += r.text;
         for (std::size_t e : r.ends) ends.push_back(base + e);
     }

@@ -1,10 +1,12 @@
 #include "cli/batch_command.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,35 @@ class InputFile {
     int fd_ = -1;
 };
 
+// The signal that asked the batch to stop, 0 while none has.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+void requestStop(int signal) {
+    stopSignal.store(signal);
+}
+
+// SIGINT and SIGTERM stop the batch after whole rows instead of ending the
+// program in the middle of one. Reads are not restarted, so that a read that
+// waits for input returns. The first signal resets the action: a second one
+// ends the program at once (the output may then be blocked).
+void stopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        // A signal ignored by whoever started the program stays ignored.
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+void warn(const std::string& text) {
+    std::cerr << kProgram << ": warning: " << text << '\n' << std::flush;
+}
+
 }  // namespace
 
 bool isBatchInvocation(int argc, const char* const* argv) {
@@ -72,9 +103,13 @@ int batchCommand(int argc, const char* const* argv) {
         "text, or error: line N: ...) and the message boxes shown.",
         kProgram};
     app.footer(
+        "A last record that the input ends without a line break is calculated with a warning "
+        "(it may have been cut off); --strict refuses it. SIGINT and SIGTERM stop the batch "
+        "after whole rows.\n"
         "Exit status: 0 every row has results, 1 some row has no results (refused or not "
-        "calculable), 2 usage error (options, locale, input file, header), 3 reading the input or "
-        "writing the output failed, 4 internal error.");
+        "calculable), 2 usage error (options, locale, input file, an empty input, header), 3 "
+        "reading the input or writing the output failed, 4 internal error, 128+N stopped by "
+        "signal N.");
 
     std::string path;
     std::string format = "csv";
@@ -91,12 +126,18 @@ int batchCommand(int argc, const char* const* argv) {
                    "is a usage error. Default: the environment's (LC_ALL, LC_NUMERIC, LANG)");
     app.add_option("--jobs", jobs, "calculating threads (default: one per processor)")
         ->check(CLI::Range(1u, 64u));
+    bool strict = false;
+    app.add_flag("--strict", strict,
+                 "refuse a last record that the input ends without a line break, which may have "
+                 "been cut off (an error row; a header: usage error)");
 
     if (const std::optional<int> status = parseCommandLine(app, argc, argv)) return *status;
 
     BatchOptions options;
     options.format = format == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
     options.jobs = jobs;
+    options.strict = strict;
+    options.stop = &stopSignal;
     try {
         options.locale = chooseNumberLocale(localeName);
     } catch (const ArgumentError& e) {
@@ -111,9 +152,28 @@ int batchCommand(int argc, const char* const* argv) {
     if (const std::string error = input.open(path); !error.empty()) return usageError(error);
 
     try {
-        csv::FdSource source(input.fd());
+        stopOnSignals();
+        csv::FdSource source(input.fd(), path == "-" ? "standard input" : quoteValue(path),
+                             &stopSignal);
         FdSink sink(STDOUT_FILENO);
         const BatchSummary summary = runBatch(source, sink, options);
+        if (summary.threadsStarted < summary.threadsWanted) {
+            warn(summary.threadsStarted == 0
+                     ? "no calculating thread could be started (" + summary.threadError +
+                           "): the rows are calculated one after the other"
+                     : "only " + std::to_string(summary.threadsStarted) + " of " +
+                           std::to_string(summary.threadsWanted) +
+                           " calculating threads could be started (" + summary.threadError + ")");
+        }
+        if (const std::string cut = unterminatedWarning(summary, options.strict); !cut.empty()) {
+            warn(cut);
+        }
+        if (summary.stoppedBy != 0) {
+            std::cerr << kProgram << ": stopped by SIG" << sigabbrev_np(summary.stoppedBy)
+                      << " after " << summary.rows << " rows\n"
+                      << std::flush;
+            return 128 + summary.stoppedBy;
+        }
         return summary.failed == 0 ? kExitResults : kExitRefused;
     } catch (...) {
         const BatchFailure failure = describeBatchFailure(std::current_exception());

@@ -1,4 +1,6 @@
 #include "cli/batch_rows.h"
+
+#include "cli/args.h"
 #include "cli/utf8.h"
 
 #include <algorithm>
@@ -8,9 +10,6 @@
 namespace steamcalc::cli {
 
 namespace {
-
-// Longest piece of a cell quoted back in an error text.
-constexpr std::size_t kQuotedValueBytes = 40;
 
 std::string trimBlanks(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -45,7 +44,7 @@ ColumnMap readHeader(const csv::Record& header) {
                                      [&](const char* n) { return name == n; });
         // Names are printed only when they are plain: the header may be garbage.
         const bool printable =
-            name.size() <= kQuotedValueBytes &&
+            name.size() <= kShownValueChars &&
             std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
         const std::string shown =
             printable ? "\"" + name + "\"" : "number " + std::to_string(i + 1);
@@ -71,8 +70,9 @@ ColumnMap readHeader(const csv::Record& header) {
 namespace {
 
 // nullptr when the cell is text a person could type: valid UTF-8 (shortest
-// forms, no surrogates, at most U+10FFFF) without control characters (a tab
-// is a blank the number reader skips).
+// forms, no surrogates, at most U+10FFFF) without control characters, C0, DEL
+// or C1 (U+0080 to U+009F, which a terminal takes as CSI and the like). A tab
+// is a blank the number reader skips.
 const char* cellProblem(std::string_view s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
@@ -86,22 +86,16 @@ const char* cellProblem(std::string_view s) {
         std::uint32_t cp;
         const std::size_t len = utf8Length(s, i, cp);
         if (len == 0) return "invalid UTF-8";
+        if (cp <= 0x9F) return "control character";
         i += len;
     }
     return nullptr;
 }
 
-// A valid cell quoted in an error text, cut at a character boundary.
+// A cell quoted in an error text as the single form quotes a value: escaped,
+// and cut after a readable length.
 std::string quoted(std::string_view cell) {
-    std::string text = "\"";
-    if (cell.size() <= kQuotedValueBytes) {
-        text.append(cell);
-        return text + "\"";
-    }
-    std::size_t cut = kQuotedValueBytes;
-    while (cut > 0 && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80) --cut;
-    text.append(cell.substr(0, cut));
-    return text + "...\"";
+    return quoteValue(cell);
 }
 
 std::string joinNames(const std::vector<std::string>& names) {
@@ -132,6 +126,12 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
             row.outcome += " (over " + std::to_string(options_.maxRecordBytes) + " bytes)";
         }
         row.outcome += "; reading goes on at the next line";
+        return;
+    }
+    if (!in.endsLine && options_.strict) {
+        row.outcome = where() +
+                      "the input ends in the middle of this line: the record may have been cut "
+                      "off (refused by --strict)";
         return;
     }
     if (in.fieldCount != kColumnCount) {
@@ -199,6 +199,11 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
         return;
     }
     const CalcOutcome& outcome = row.run.outcome;
+    if (outcome.kind == CalcOutcome::Kind::NoValue) {
+        // An empty cell of a field the combination uses: nothing to calculate with.
+        row.outcome = "refused: " + std::string(fieldName(*outcome.field)) + ": no value";
+        return;
+    }
     if (outcome.kind == CalcOutcome::Kind::TextNotAccepted) {
         // "refused: T: <the box>": which value kept the row from being calculated.
         row.outcome = "refused: " + std::string(fieldName(*outcome.field));

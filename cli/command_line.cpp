@@ -15,14 +15,35 @@ namespace steamcalc::cli {
 
 namespace {
 
-// Long names of the options that take a value ("P", "locale", "batch").
-std::vector<std::string> valueOptionNames(const CLI::App& app) {
-    std::vector<std::string> names;
+// The options of the parser by kind: long names of those that take a value
+// ("P", "locale", "batch") and of the flags ("json", "help"), and the short
+// ones with their dash ("-h").
+struct OptionNames {
+    std::vector<std::string> values;
+    std::vector<std::string> flags;
+    std::vector<std::string> shorts;
+};
+
+OptionNames optionNames(const CLI::App& app) {
+    OptionNames names;
     for (const CLI::Option* opt : app.get_options()) {
-        if (opt->get_items_expected_max() == 0) continue;  // a flag
-        for (const std::string& n : opt->get_lnames()) names.push_back(n);
+        const bool flag = opt->get_items_expected_max() == 0;
+        for (const std::string& n : opt->get_lnames())
+            (flag ? names.flags : names.values).push_back(n);
+        for (const std::string& n : opt->get_snames()) names.shorts.push_back("-" + n);
     }
     return names;
+}
+
+bool asksForHelpOrVersion(const std::vector<std::string>& normal, const OptionNames& names) {
+    for (const std::string& arg : normal) {
+        if (arg == "--help" || arg == "--version" ||
+            (arg != "--" &&
+             std::find(names.shorts.begin(), names.shorts.end(), arg) != names.shorts.end())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -30,7 +51,16 @@ std::vector<std::string> valueOptionNames(const CLI::App& app) {
 std::optional<int> parseCommandLine(CLI::App& app, int argc, const char* const* argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        std::vector<std::string> normal = normaliseValueOptions(args, valueOptionNames(app));
+        const OptionNames names = optionNames(app);
+        std::vector<std::string> normal = normaliseValueOptions(args, names.values, names.shorts);
+        // Arguments that the parser would not take are named first, in the
+        // order given: the parser names a missing required option before an
+        // unknown one, and lists stray arguments backwards.
+        if (!asksForHelpOrVersion(normal, names)) {
+            const std::string unexpected =
+                unexpectedArguments(normal, names.values, names.flags, names.shorts);
+            if (!unexpected.empty()) return usageError(unexpected);
+        }
         std::reverse(normal.begin(), normal.end());  // the parser takes them from the back
         app.parse(normal);
     } catch (const ArgumentError& e) {

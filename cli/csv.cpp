@@ -25,7 +25,8 @@ std::size_t FdSource::read(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t n = ::read(fd_, buffer, size);
         if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "read");
+        if (errno != EINTR) throw ReadError(errno, std::generic_category(), "cannot read " + name_);
+        if (stop_ != nullptr && stop_->load() != 0) throw ReadStopped();
     }
 }
 
@@ -103,10 +104,13 @@ Reader::ScanResult Reader::scan(Record& record, bool final) const {
     std::size_t i = s;
     std::uint64_t lineBreaks = 0;
 
+    // lineBreak: an LF ends the record; a CR alone at the very end of the
+    // input counts as a line end too.
     const auto complete = [&](std::size_t next, bool lineBreak) {
         record.ends.push_back(record.text.size());
-        return ScanResult{Scan::Complete, RecordError::None, next,
-                          lineBreaks + (lineBreak ? 1 : 0)};
+        const bool endsLine = lineBreak || b[next - 1] == '\r';
+        return ScanResult{Scan::Complete, RecordError::None, next, lineBreaks + (lineBreak ? 1 : 0),
+                          false,          endsLine};
     };
     const auto bad = [](RecordError e) { return ScanResult{Scan::Bad, e}; };
     const ScanResult needMore{Scan::NeedMore};
@@ -231,11 +235,13 @@ bool Reader::next(Record& record) {
                 if (r.blank) continue;
                 record.line = line;
                 record.error = RecordError::None;
+                record.endsLine = r.endsLine;
                 return true;
             }
             case Scan::Bad:
                 record.line = line_;
                 record.error = r.error;
+                record.endsLine = true;
                 if (r.error == RecordError::TooLong && hasLoneCr()) {
                     record.error = RecordError::TooLongCrLines;
                 }

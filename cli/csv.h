@@ -22,10 +22,14 @@
 // record; the line numbers of the records after it stay right. Empty lines are
 // skipped. A UTF-8 byte-order mark at the very start is skipped.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace steamcalc::cli::csv {
@@ -42,14 +46,34 @@ class ByteSource {
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
 };
 
+// Reading the input failed; what() names what was read ("cannot read
+// \"states.csv\": Input/output error").
+class ReadError : public std::system_error {
+  public:
+    using std::system_error::system_error;
+};
+
+// A signal asked the program to stop while a read waited for input.
+class ReadStopped : public std::runtime_error {
+  public:
+    ReadStopped() : std::runtime_error("reading stopped by a signal") {}
+};
+
 // A POSIX file descriptor (a file, standard input). Not closed by this class.
+// `name` is what a ReadError calls it (a quoted file name, "standard input").
+// While `stop` (set by a signal handler) is 0, a read that a signal interrupts
+// is made again; once it is not, the read throws ReadStopped.
 class FdSource : public ByteSource {
   public:
-    explicit FdSource(int fd) : fd_(fd) {}
+    explicit FdSource(int fd, std::string name = "the input",
+                      const std::atomic<int>* stop = nullptr)
+        : fd_(fd), name_(std::move(name)), stop_(stop) {}
     std::size_t read(char* buffer, std::size_t size) override;
 
   private:
     int fd_;
+    std::string name_;
+    const std::atomic<int>* stop_;
 };
 
 // Bytes in memory, handed out in pieces of at most `piece` bytes, so that tests
@@ -84,6 +108,9 @@ struct Record {
     // Both are empty for a record with an error.
     std::string text;
     std::vector<std::size_t> ends;
+    // False for a last record that the input ends without a line break:
+    // legal, but also what a producer that died mid-record leaves.
+    bool endsLine = true;
 
     std::size_t size() const { return ends.size(); }
     std::string_view field(std::size_t i) const {
@@ -108,6 +135,7 @@ class Reader {
         std::size_t next = 0;          // index after the record's line break
         std::uint64_t lineBreaks = 0;  // LFs consumed, the terminating one included
         bool blank = false;            // an empty line
+        bool endsLine = true;          // ended by a line break, not by the end of the input
     };
 
     ScanResult scan(Record& record, bool final) const;

@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
     app.footer(
         "Fields each combination uses: PT --P --T, Ph --P --h, Th --T --h, P --P, T --T, "
         "PX --P --X, TX --T --X (P, T, PX and TX only for saturated steam, which has no PT). "
-        "Giving a field that the combination does not use is a usage error; a field left out "
-        "is not typed into. --NAME=VALUE passes VALUE exactly, also when it is empty or starts "
-        "with '-'.\n"
+        "Each field the combination uses must be given, and only those: anything else is a "
+        "usage error. --NAME=VALUE passes VALUE exactly, also when it is empty or starts with "
+        "'-'.\n"
         "Exit status: 0 results shown, 1 no results (the calculation refused the input, or a "
         "field did not take its text and nothing was calculated), 2 usage error, 3 the output "
         "could not be written, 4 internal error. "
@@ -84,6 +84,14 @@ int main(int argc, char** argv) {
         request.locale = chooseNumberLocale(localeName);
 
         const RunResult result = runSingle(request);
+        // A field the combination uses was left out: the window would have
+        // calculated with 0 there. The request is incomplete, like one with a
+        // field the combination does not use.
+        if (result.outcome.kind == steamcalc::CalcOutcome::Kind::NoValue) {
+            return usageError("--" + std::string(steamcalc::fieldName(*result.outcome.field)) +
+                              " is required by the combination " +
+                              std::string(givenName(request.given)));
+        }
         std::string out;
         if (reference) {
             const auto comparison = compareWithReference(request, result);

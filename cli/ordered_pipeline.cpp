@@ -1,5 +1,8 @@
 #include "cli/ordered_pipeline.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -8,7 +11,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -56,6 +61,42 @@ class Progress {
     Clock::time_point last_{};
 };
 
+// Processes one chunk; an exception leaves as BatchInternalError.
+void processChunk(const ChunkFunction& process, Chunk& chunk) {
+    try {
+        process(chunk);
+    } catch (const std::bad_alloc&) {
+        throw BatchInternalError("a calculating thread ran out of memory");
+    } catch (const std::exception& e) {
+        throw BatchInternalError(std::string("a calculating thread failed: ") + e.what());
+    } catch (...) {
+        throw BatchInternalError("a calculating thread failed with an unknown exception");
+    }
+}
+
+bool stopRequested(const PipelineOptions& options) {
+    return options.stop != nullptr && options.stop->load() != 0;
+}
+
+// SIGINT and SIGTERM blocked in the threads started while it lives: the
+// calling thread takes them, and its waiting read returns.
+class StopSignalsBlocked {
+  public:
+    StopSignalsBlocked() {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGINT);
+        sigaddset(&blocked, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &blocked, &old_);
+    }
+    ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    StopSignalsBlocked(const StopSignalsBlocked&) = delete;
+    StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
+
+  private:
+    sigset_t old_;
+};
+
 // Reader (the calling thread) -> chunks -> calculating threads -> writer
 // thread, which writes the chunks in input order. A fixed pool of chunks
 // bounds what is in flight: the reader waits for a free chunk.
@@ -70,8 +111,22 @@ class Pipeline {
             free_.push_back(pool_.back().get());
         }
         ready_.assign(poolSize, nullptr);
-        writer_ = std::thread([this] { writeLoop(); });
-        for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { workLoop(); });
+        workers_.reserve(jobs);  // no allocation once threads run
+        const ThreadStarter start =
+            options.startThread ? options.startThread
+                                : [](std::function<void()> f) { return std::thread(std::move(f)); };
+        // A thread the system does not start (no memory for its stack, too
+        // many processes) is no reason to end the program: those started run.
+        const StopSignalsBlocked blocked;
+        try {
+            writer_ = start([this] { writeLoop(); });
+            for (unsigned i = 0; i < jobs; ++i) workers_.push_back(start([this] { workLoop(); }));
+        } catch (const std::system_error& e) {
+            startError_ = e.code().message();
+        } catch (const std::bad_alloc&) {
+            startError_ = "out of memory";
+        }
+        if (workers_.empty()) finish();  // the writer alone is of no use
     }
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
@@ -126,6 +181,8 @@ class Pipeline {
         if (failure_) std::rethrow_exception(failure_);
     }
     const BatchSummary& summary() const { return summary_; }
+    unsigned workers() const { return static_cast<unsigned>(workers_.size()); }
+    const std::string& startError() const { return startError_; }
 
   private:
     void workLoop() {
@@ -139,14 +196,9 @@ class Pipeline {
             // An exception must not leave the thread (that would end the
             // program): it stops the pipeline and is reported by the caller.
             try {
-                process_(*c);
-            } catch (const std::exception& e) {
-                fail(std::make_exception_ptr(
-                    BatchInternalError(std::string("a calculating thread failed: ") + e.what())));
-                return;
+                processChunk(process_, *c);
             } catch (...) {
-                fail(std::make_exception_ptr(
-                    BatchInternalError("a calculating thread failed with an unknown exception")));
+                fail(std::current_exception());
                 return;
             }
             lock.lock();
@@ -211,11 +263,48 @@ class Pipeline {
     bool closed_ = false;
     bool stopped_ = false;
     std::exception_ptr failure_;
-    BatchSummary summary_;  // the writer's; read after finish()
+    BatchSummary summary_;    // the writer's; read after finish()
+    std::string startError_;  // why not every thread started
 
     std::thread writer_;
     std::vector<std::thread> workers_;
 };
+
+}  // namespace
+
+namespace {
+
+// The whole batch on the calling thread, when no thread could be started:
+// read a chunk, calculate it, write it.
+BatchSummary runAlone(csv::Reader& reader, ByteSink& sink, const ChunkFunction& process,
+                      const PipelineOptions& options, std::size_t chunkRows) {
+    BatchSummary summary;
+    Progress progress(options.progress);
+    Chunk chunk;
+    csv::Record record;
+    bool more = true;
+    while (more) {
+        chunk.clear();
+        try {
+            while (chunk.rows.size() < chunkRows && chunk.text.size() < kChunkInputBytes &&
+                   !stopRequested(options) && (more = reader.next(record))) {
+                chunk.add(record);
+                if (!record.endsLine) summary.unterminatedLine = record.line;
+            }
+        } catch (const csv::ReadStopped&) {
+        }
+        if (stopRequested(options)) break;
+        if (chunk.rows.empty()) break;
+        processChunk(process, chunk);
+        sink.write(chunk.out);
+        summary.rows += chunk.rows.size();
+        summary.ok += chunk.ok;
+        summary.failed += chunk.failed;
+        progress.update(summary.rows);
+    }
+    progress.finish(summary.rows);
+    return summary;
+}
 
 }  // namespace
 
@@ -225,11 +314,23 @@ BatchSummary runOrdered(csv::Reader& reader, ByteSink& sink, const ChunkFunction
     PipelineOptions checked = options;
     checked.jobs = std::max(options.jobs, 1u);
     Pipeline pipeline(process, sink, checked);
+    const auto withThreads = [&](BatchSummary summary) {
+        summary.threadsWanted = checked.jobs;
+        summary.threadsStarted = pipeline.workers();
+        summary.threadError = pipeline.startError();
+        if (stopRequested(options)) summary.stoppedBy = options.stop->load();
+        return summary;
+    };
+    if (pipeline.workers() == 0) {
+        return withThreads(runAlone(reader, sink, process, checked, chunkRows));
+    }
 
     csv::Record record;
     Chunk* chunk = nullptr;
+    std::uint64_t unterminatedLine = 0;
     try {
-        while (reader.next(record)) {
+        while (!stopRequested(options) && reader.next(record)) {
+            if (!record.endsLine) unterminatedLine = record.line;
             if (chunk == nullptr && (chunk = pipeline.take()) == nullptr) break;
             chunk->add(record);
             if (chunk->rows.size() >= chunkRows || chunk->text.size() >= kChunkInputBytes) {
@@ -237,11 +338,22 @@ BatchSummary runOrdered(csv::Reader& reader, ByteSink& sink, const ChunkFunction
                 chunk = nullptr;
             }
         }
+    } catch (const csv::ReadStopped&) {
+        // The stop below: a read that waited for input was interrupted.
     } catch (...) {
         if (chunk != nullptr) pipeline.giveBack(chunk);
         pipeline.abort();
         pipeline.finish();
         throw;
+    }
+    if (stopRequested(options)) {
+        // No more records; what is not written yet is dropped, and the writer
+        // ends after the chunk it is writing, so the output ends with a whole row.
+        if (chunk != nullptr) pipeline.giveBack(chunk);
+        pipeline.abort();
+        pipeline.finish();
+        pipeline.rethrowFailure();
+        return withThreads(pipeline.summary());
     }
     if (chunk != nullptr) {
         if (chunk->rows.empty()) {
@@ -252,7 +364,9 @@ BatchSummary runOrdered(csv::Reader& reader, ByteSink& sink, const ChunkFunction
     }
     pipeline.finish();
     pipeline.rethrowFailure();
-    return pipeline.summary();
+    BatchSummary summary = pipeline.summary();
+    summary.unterminatedLine = unterminatedLine;
+    return withThreads(summary);
 }
 
 }  // namespace steamcalc::cli

@@ -83,6 +83,11 @@ ChartMark chartMark(const Form1Model& model, const HsChartScale& scale) {
     } else {
         mark.description = "Отмечена линия насыщения: " + parts.substr(2);
     }
+    mark.stale = model.resultsStale();
+    if (mark.stale) {
+        mark.description =
+            std::string(Form1Model::staleResultDescription()) + ". " + mark.description;
+    }
     return mark;
 }
 

@@ -39,8 +39,12 @@ struct ChartMark {
     // What is marked, in words, for the picture's tooltip and screen readers:
     // "Отмечено состояние: P = 1 МПа, T = 200 °C, h = 2827.9 кДж/кг,
     // s = 6.694 кДж/(кг*К)", the numbers as shown; a state beyond the axes
-    // is said to be «вне диаграммы».
+    // is said to be «вне диаграммы»; a stale mark is said to be one first.
     std::string description;
+    // The results belong to inputs that have changed since (see
+    // Form1Model::resultsStale): the view draws the mark as the previous
+    // calculation's.
+    bool stale = false;
 
     bool empty() const { return !state && !liquidEnd; }
 };

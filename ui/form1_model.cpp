@@ -30,6 +30,9 @@ constexpr float kMinTemperatureC = 0.01f;
 constexpr float kMaxTemperatureC = 800.0f;
 constexpr float kMaxEnthalpyKj = 4000.0f;
 
+constexpr InputField kFields[] = {InputField::TxtPin, InputField::TxtTin, InputField::TxtHin,
+                                  InputField::TxtXin};
+
 constexpr Option kMediumGroup[] = {Option::OptVs1, Option::OptVs2, Option::OptVs3};
 constexpr Option kCombinationGroup[] = {Option::OptPT, Option::OptPh, Option::OptTh, Option::OptP,
                                         Option::OptT,  Option::OptPX, Option::OptTX};
@@ -126,7 +129,7 @@ float fieldValue(const FormValues& form, InputField field) {
 class Form1Model::Action {
   public:
     explicit Action(Form1Model& model) : model_(model), exceptions_(std::uncaught_exceptions()) {
-        ++model_.actionDepth_;
+        if (model_.actionDepth_++ == 0) model_.focusRequest_.reset();
     }
     ~Action() {
         // An action that ends by an exception shows nothing more.
@@ -196,11 +199,12 @@ void Form1Model::setInputText(InputField field, std::string text) {
     InputState& in = inputs_[idx(field)];
     if (!in.enabled) return;
     in.text = std::move(text);
+    in.entry = FieldEntry::Typed;
 }
 
 TextEntry Form1Model::lostFocus(InputField field) {
     const Action action(*this);
-    const InputState& in = inputs_[idx(field)];
+    InputState& in = inputs_[idx(field)];
     if (!in.enabled) return TextEntry::Ignored;
     const ParsedFloat32 parsed = parseFloat32(in.text, locale_);
     // Neither a text that is no number nor one too large for a 32-bit float is
@@ -208,9 +212,11 @@ TextEntry Form1Model::lostFocus(InputField field) {
     // The parser never yields NaN; a stored value must never be one, so such a
     // result would be reported like any other text that is no number.
     if (parsed.status != ParseStatus::Ok || std::isnan(parsed.value)) {
+        in.entry = FieldEntry::NotTaken;
         Err1();
         return TextEntry::NotAccepted;
     }
+    in.entry = FieldEntry::Taken;
     // Stored first: the range message is a warning, the calculation uses the
     // value all the same.
     float& value = fieldValue(form_, field);
@@ -236,12 +242,68 @@ bool Form1Model::focusOut(InputField field, bool byUser) {
 
 void Form1Model::clickCalculate() {
     const Action action(*this);
+    // A text still being edited is converted first, as leaving the field for
+    // the button converts it.
+    std::optional<InputField> boxShown;
+    for (InputField f : kFields) {
+        const InputState& in = inputs_[idx(f)];
+        if (in.enabled && in.entry == FieldEntry::Typed && lostFocus(f) == TextEntry::NotAccepted &&
+            !boxShown) {
+            boxShown = f;
+        }
+    }
+    // The calculation reads the form values, not the texts: with a field
+    // whose text gave no value, it would use the field's previous value (or
+    // 0, or what an earlier calculation left) next to a text that says
+    // otherwise. The field's box again, and the focus goes there to mend it.
+    if (const std::optional<InputField> f = fieldWithoutValue()) {
+        const Message box = conversionFailureBox();
+        if (boxShown != f) showMessage(box);
+        focusRequest_ = *f;
+        outcome_ = inputs_[idx(*f)].entry == FieldEntry::NotGiven
+                       ? CalcOutcome::noValue(*f, box)
+                       : CalcOutcome::textNotAccepted(*f, box);
+        return;
+    }
     for (int i = 0; i < kOptionCount; ++i) {
         if (!options_[i].selected) continue;
         const auto o = static_cast<Option>(i);
         (isMediumOption(o) ? calculatedMedium_ : calculatedCombination_) = o;
     }
-    calculator_.Cmd1_Click();
+    for (int i = 0; i < kInputFieldCount; ++i) calculatedTexts_[i] = inputs_[i].text;
+    outcome_ = calculator_.Cmd1_Click();
+}
+
+std::optional<InputField> Form1Model::fieldWithoutValue() const {
+    // A field that nobody gave a value comes first: the inputs are not
+    // complete; then one whose text was not taken.
+    std::optional<InputField> notTaken;
+    for (InputField f : kFields) {
+        const InputState& in = inputs_[idx(f)];
+        if (!in.enabled || in.entry == FieldEntry::Taken) continue;
+        if (in.entry == FieldEntry::NotGiven) return f;
+        if (!notTaken) notTaken = f;
+    }
+    return notTaken;
+}
+
+bool Form1Model::resultsStale() const {
+    if (std::all_of(outputs_.begin(), outputs_.end(),
+                    [](const std::string& text) { return text.empty(); })) {
+        return false;
+    }
+    if (!options_[idx(calculatedMedium_)].selected ||
+        !options_[idx(calculatedCombination_)].selected) {
+        return true;
+    }
+    for (int i = 0; i < kInputFieldCount; ++i) {
+        if (inputs_[i].text != calculatedTexts_[i]) return true;
+    }
+    return false;
+}
+
+const char* Form1Model::staleResultDescription() {
+    return "Результат прежнего расчёта: вводные параметры с тех пор изменены";
 }
 
 void Form1Model::showAbout() {
@@ -320,6 +382,7 @@ void Form1Model::runClickHandler(Option option) {
             InputState& in = inputs_[idx(f)];
             in.enabled = false;
             in.text.clear();
+            in.entry = FieldEntry::NotGiven;
             in.background = ColorRole::InactiveBorder;
         }
         for (InputField f : c.enabled) {
@@ -351,7 +414,7 @@ void Form1Model::Err1() {
 }
 
 Form1Snapshot Form1Model::snapshot() const {
-    return Form1Snapshot{options_, inputs_, outputs_, {}};
+    return Form1Snapshot{options_, inputs_, outputs_, resultsStale(), {}, focusRequest_};
 }
 
 void Form1Model::endAction() {

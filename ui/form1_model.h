@@ -58,10 +58,19 @@ struct OptionState {
     bool enabled = true;
 };
 
+// What a field's text is to a calculation.
+enum class FieldEntry {
+    NotGiven,  // nothing typed since start, or a change of mode emptied the field
+    Typed,     // edited since the field was last left: not converted yet
+    Taken,     // the text shown was converted and its value stored
+    NotTaken,  // the text shown gives no value the field takes; the previous value stays
+};
+
 struct InputState {
     std::string text;
     bool enabled = true;
     ColorRole background = ColorRole::WindowBackground;
+    FieldEntry entry = FieldEntry::NotGiven;
 };
 
 // What a view shows after a user action: every control's state, and the
@@ -71,7 +80,12 @@ struct Form1Snapshot {
     std::array<OptionState, kOptionCount> options{};
     std::array<InputState, kInputFieldCount> inputs{};
     std::array<std::string, kOutputFieldCount> outputs{};
+    // The results on show belong to other inputs than those on show now: the
+    // view draws them (and the chart's mark) as the previous calculation's.
+    bool resultsStale = false;
     std::vector<Message> boxes;
+    // The field the view puts the focus in once the boxes are closed.
+    std::optional<InputField> focus;
 };
 
 class Form1Model : private WindowPort {
@@ -108,7 +122,13 @@ class Form1Model : private WindowPort {
     // Returns whether the field converted.
     void focusIn(InputField field);
     bool focusOut(InputField field, bool byUser);
-    // A click on "Расчёт".
+    // A click on "Расчёт". A field edited and not yet left is converted
+    // first, as leaving it for the button would. While a field of the
+    // combination holds no value of its own text (it did not take its text,
+    // or nothing was ever given to it), nothing is calculated: the box of
+    // fieldWithoutValue() is shown again and the focus is sent there
+    // (Form1Snapshot::focus), so that no result is calculated from a value
+    // other than the one shown.
     void clickCalculate();
     // Help > About.
     void showAbout();
@@ -120,13 +140,36 @@ class Form1Model : private WindowPort {
     const FormValues& values() const { return form_; }
     const CalcState& calcState() const { return state_; }
     const NumberLocale& locale() const { return locale_; }
-    // The medium and combination selected when "Расчёт" was last clicked: the
-    // results in the output fields belong to them, whatever is selected now.
+    // The medium and combination of the last calculation: the results in the
+    // output fields belong to them, whatever is selected now.
     Option calculatedMedium() const { return calculatedMedium_; }
     Option calculatedCombination() const { return calculatedCombination_; }
     int lastEvaluations() const { return calculator_.lastEvaluations(); }
     // What the last click on "Расчёт" came to.
-    const CalcOutcome& lastOutcome() const { return calculator_.lastOutcome(); }
+    const CalcOutcome& lastOutcome() const { return outcome_; }
+
+    // The field of the selected combination that keeps "Расчёт" from
+    // calculating: the first (in the order P, T, h, X) that nobody gave a
+    // value, else the first whose text has not given its value (not taken,
+    // or typed and not converted yet). The window, the page and the scripted
+    // session all name this one.
+    std::optional<InputField> fieldWithoutValue() const;
+
+    // The field the last action asks the view to put the focus in, once its
+    // boxes are closed (Form1Snapshot::focus).
+    std::optional<InputField> focusRequest() const { return focusRequest_; }
+
+    // The results in the output fields were calculated from other inputs
+    // than those on show: another medium or combination is selected, or a
+    // field's text has changed since. False while no results are shown.
+    bool resultsStale() const;
+    // What a screen reader says of a stale result.
+    static const char* staleResultDescription();
+    // The texts of the input fields when the results on show were calculated
+    // (indexed by InputField; empty for a field the combination did not use).
+    const std::array<std::string, kInputFieldCount>& calculatedTexts() const {
+        return calculatedTexts_;
+    }
 
     // What a view shows now; no boxes.
     Form1Snapshot snapshot() const;
@@ -158,6 +201,7 @@ class Form1Model : private WindowPort {
     MessageSink* messages_ = nullptr;
     int actionDepth_ = 0;
     std::vector<Message> queued_;
+    std::optional<InputField> focusRequest_;  // of the action under way
     std::array<bool, kInputFieldCount> focused_{};
     NumberLocale locale_;
     FormValues form_;
@@ -169,6 +213,8 @@ class Form1Model : private WindowPort {
     std::function<void(const Form1Snapshot&)> changed_;
     Option calculatedMedium_ = Option::OptVs1;
     Option calculatedCombination_ = Option::OptPT;
+    std::array<std::string, kInputFieldCount> calculatedTexts_{};
+    CalcOutcome outcome_;
 };
 
 }  // namespace steamcalc

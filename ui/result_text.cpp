@@ -45,6 +45,30 @@ void appendLine(std::string& out, const NameAndUnit& label, std::string value) {
     out += '\n';
 }
 
+// A name whose last word, the symbol as the label writes it, is replaced by
+// the quantity's own.
+std::string withSymbol(std::string_view labelName, const char* symbol) {
+    std::vector<std::string> w = words(labelName);
+    if (!w.empty()) w.pop_back();
+    w.emplace_back(symbol);
+    return join(w, 0, w.size());
+}
+
+// The output field that shows the state's value of a given quantity.
+OutputField stateField(InputField field) {
+    switch (field) {
+        case InputField::TxtPin:
+            return OutputField::TxtPout;
+        case InputField::TxtTin:
+            return OutputField::TxtTout;
+        case InputField::TxtHin:
+            return OutputField::TxtHout;
+        case InputField::TxtXin:
+            break;
+    }
+    return OutputField::TxtXout;
+}
+
 std::optional<OutputField> outputNamed(std::string_view name) {
     for (int i = 0; i < kOutputFieldCount; ++i) {
         const auto field = static_cast<OutputField>(i);
@@ -79,13 +103,32 @@ NameAndUnit splitCaption(std::string_view caption) {
     return {join(w, 0, w.size()), ""};
 }
 
+NameAndUnit copiedName(InputField field) {
+    const layout::Quantity& q = layout::quantity(stateField(field));
+    return {withSymbol(splitCaption(labelCaption(field)).name, q.symbol) + " (задано)", q.unit};
+}
+
+NameAndUnit copiedName(OutputField field) {
+    const layout::Quantity& q = layout::quantity(field);
+    return {withSymbol(splitCaption(labelCaption(field)).name, q.symbol), q.unit};
+}
+
+bool resultsCopyable(const Form1Model& model) {
+    for (int i = 0; i < kOutputFieldCount; ++i) {
+        if (!model.output(static_cast<OutputField>(i)).empty()) return !model.resultsStale();
+    }
+    return false;
+}
+
 std::string clipboardText(const Form1Model& model) {
     std::string out;
+    if (!resultsCopyable(model)) return out;
+    // The given values of the calculation, which are those on show (the
+    // results are not stale); the fields the combination did not use are empty.
     for (int i = 0; i < kInputFieldCount; ++i) {
-        const auto field = static_cast<InputField>(i);
-        const InputState& in = model.input(field);
-        if (!in.enabled || in.text.empty()) continue;
-        appendLine(out, splitCaption(labelCaption(field)), in.text);
+        const std::string& given = model.calculatedTexts()[i];
+        if (given.empty()) continue;
+        appendLine(out, copiedName(static_cast<InputField>(i)), given);
     }
     // The results in the order the Tab key visits them: the state of steam or
     // water, then the saturation line column by column.
@@ -94,7 +137,7 @@ std::string clipboardText(const Form1Model& model) {
         if (!field) continue;
         const std::string& text = model.output(*field);
         if (text.empty()) continue;
-        appendLine(out, splitCaption(labelCaption(*field)), text);
+        appendLine(out, copiedName(*field), text);
     }
     return out;
 }

@@ -27,11 +27,25 @@ struct NameAndUnit {
 };
 NameAndUnit splitCaption(std::string_view caption);
 
-// One line "name<TAB>value<TAB>unit\n" for every input field that is enabled
-// and holds a text (the given values, as typed), then for every output field
-// that is not empty, in the order the window shows them (the state of steam or
-// water, then the saturation line column by column). Values are the texts as
-// shown; a tab inside a typed text becomes a blank so that the columns hold.
+// The name and unit under which a copy gives a given value or a result: the
+// label's words with the quantity's own Latin symbol (the labels write some
+// symbols with the Cyrillic Р, Т and Х) and the quantity's unit; a given value
+// is marked "(задано)", so that it cannot pass for the result of the same
+// quantity. "Давление P (задано)", "МПа"; "Температура T", "°C"; "X", "".
+NameAndUnit copiedName(InputField field);
+NameAndUnit copiedName(OutputField field);
+
+// Whether there are results to copy: results are on show and were calculated
+// from the inputs on show (not stale). Otherwise "Копировать результаты" is
+// disabled and leaves the clipboard as it is.
+bool resultsCopyable(const Form1Model& model);
+
+// One line "name<TAB>value<TAB>unit\n" for every given value the results on
+// show were calculated from (the fields' texts at that calculation, as typed),
+// then for every output field that is not empty, in the order the window shows
+// them (the state of steam or water, then the saturation line column by
+// column). Values are the texts as shown; a tab inside a typed text becomes a
+// blank so that the columns hold. Empty when there is nothing to copy.
 std::string clipboardText(const Form1Model& model);
 
 }  // namespace steamcalc

@@ -70,24 +70,29 @@ SessionResult Session::run(const SessionRequest& request) {
     }
 
     SessionResult result;
-    std::optional<CalcOutcome> notAccepted;
+    // The box each field showed when it did not take its text.
+    std::array<std::optional<Message>, kInputFieldCount> notTakenBox;
     for (InputField f : kFields) {
         if (!request.text(f)) continue;
         model_.setInputText(f, *request.text(f));
         const TextEntry entry = model_.lostFocus(f);
         std::vector<Message> shown = takeBoxes();
-        // The field kept its previous value: a calculation now would use a
-        // value nobody typed. Every field is still typed and left, so that
-        // each one's boxes are seen, but "Расчёт" is not pressed.
-        if (entry == TextEntry::NotAccepted && !notAccepted) {
-            notAccepted = CalcOutcome::textNotAccepted(
-                f, shown.empty() ? std::nullopt : std::optional<Message>(shown.back()));
+        if (entry == TextEntry::NotAccepted && !shown.empty()) {
+            notTakenBox[static_cast<int>(f)] = shown.back();
         }
         result.inputBoxes.insert(result.inputBoxes.end(), shown.begin(), shown.end());
     }
     result.valuesAtCalculate = model_.values();
-    if (notAccepted) {
-        result.outcome = *notAccepted;
+    // A field of the combination without a value of its text: pressing
+    // "Расчёт" would calculate with 0, the field's previous value or what an
+    // earlier calculation left. Every field is still typed and left, so that
+    // each one's boxes are seen, but "Расчёт" is not pressed. A field left
+    // out (and not typed into by an earlier run) is named before one that
+    // did not take its text, as the window names it.
+    if (const std::optional<InputField> f = model_.fieldWithoutValue()) {
+        result.outcome = model_.input(*f).entry == FieldEntry::NotGiven
+                             ? CalcOutcome::noValue(*f, std::nullopt)
+                             : CalcOutcome::textNotAccepted(*f, notTakenBox[static_cast<int>(*f)]);
     } else {
         model_.clickCalculate();
         result.calculated = true;

@@ -4,9 +4,10 @@
 // into their fields and leaves each field, presses "Расчёт", and collects
 // what the window then shows (every box, in order, the thirteen output texts)
 // and what the calculation came to. When a field does not take its text (no
-// number, or too large), the run does not press "Расчёт": it would calculate
-// with a value that nobody typed. The command-line tool, the batch, the
-// accuracy survey, the fuzz targets and the tests all calculate through it.
+// number, or too large), or a field of the combination is left out and holds
+// no value, the run does not press "Расчёт": it would calculate with a value
+// that nobody typed. The command-line tool, the batch, the accuracy survey,
+// the fuzz targets and the tests all calculate through it.
 
 #include <array>
 #include <optional>
@@ -35,7 +36,8 @@ struct SessionRequest {
     Medium medium = Medium::Superheated;
     Given given = Given::PT;
     // The text typed into each field (indexed by InputField), exactly as a
-    // person types it; a field without a text is not touched.
+    // person types it; a field without a text is not touched (and keeps what
+    // an earlier run of the session typed, if anything).
     std::array<std::optional<std::string>, kInputFieldCount> texts{};
 
     std::optional<std::string>& text(InputField f) { return texts[static_cast<int>(f)]; }
@@ -67,12 +69,13 @@ struct SessionResult {
     // The output texts the window shows at the end, indexed by OutputField
     // (when "Расчёт" was not pressed, those of an earlier run, if any).
     std::array<std::string, kOutputFieldCount> outputs;
-    // What "Расчёт" came to, or TextNotAccepted naming the first field that
-    // did not take its text (with the box it showed) when it was not pressed.
+    // What "Расчёт" came to; when it was not pressed, NoValue naming the
+    // first field of the combination that the request left out and that
+    // holds no value (no box), else TextNotAccepted naming the first field
+    // that did not take its text (with the box it showed).
     CalcOutcome outcome;
-    // Whether "Расчёт" was pressed: every field took its text. (The
-    // calculation itself can also end in TextNotAccepted, when it reads a
-    // field's text that does not convert.)
+    // Whether "Расчёт" was pressed: every field of the combination holds the
+    // value of its text.
     bool calculated = false;
     FormValues valuesAtCalculate;  // the form values once every field was left
 

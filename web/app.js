@@ -156,6 +156,7 @@
     const L = module.windowLayout();
     let model = new module.WebWindow(sep);
     model.load();
+    const staleDescription = module.WebWindow.staleDescription();
     favicon(module);
 
     const form = document.getElementById('Form1');
@@ -219,7 +220,10 @@
         case 'input':
           target = box = el('input', {type: 'text', id: c.name, className: 'ctl field',
             title: c.toolTip, autocomplete: 'off', spellcheck: false});
-          target.addEventListener('input', () => model.setInputText(c.name, target.value));
+          target.addEventListener('input', () => {
+            model.setInputText(c.name, target.value);
+            render();  // results of other inputs are drawn stale at once
+          });
           target.addEventListener('blur', (e) => leaveField(e, c.name));
           break;
         case 'output':
@@ -274,6 +278,7 @@
     const commands = {exit: exitProgram, about: () => act(() => model.showAbout()),
       copy: copyResults, compare: showComparison};
     const shortcuts = [];
+    const commandButtons = {};
     for (const m of L.menus) {
       const button = el('button', {type: 'button', id: m.name, tabIndex: -1},
         ...captionNodes(m.text, m.accessKey));
@@ -293,6 +298,7 @@
           shortcuts.push({keys: it.shortcut.toLowerCase().split('+'), command: it.command});
         }
         b.addEventListener('click', () => { closeMenu(); commands[it.command](); });
+        commandButtons[it.command] = b;
         popup.append(b);
         return {button: b, key: it.accessKey.toLowerCase(), command: it.command};
       });
@@ -396,7 +402,12 @@
     function act(f, returnTo) {
       f();
       render();
+      // The model may send the focus into a field (one without a value of
+      // its text, after «Расчёт»): it goes there once the boxes are closed.
+      const to = model.focusRequest();
+      if (to) returnTo = controls[to];
       flush(returnTo);
+      if (to && !dialog.open) controls[to].focus();
     }
 
     function leaveField(e, name) {
@@ -423,8 +434,10 @@
 
     // The given values and results as the window copies them, through the
     // browser's clipboard (a selected hidden text where the asynchronous
-    // clipboard is not available, as on some file:// pages).
+    // clipboard is not available, as on some file:// pages); nothing, the
+    // clipboard untouched, while there are no results of the inputs on show.
     function copyResults() {
+      if (!model.state().copyable) return;  // nothing calculated from the inputs on show
       const text = model.clipboardText();
       const fallback = () => {
         const area = el('textarea', {value: text});
@@ -592,13 +605,27 @@
         e.disabled = !i.enabled;
         e.style.background = SYSTEM_COLORS[i.background];
       }
+      // Results of other inputs than those on show: greyed, not selectable
+      // (so not copied), and described as the previous calculation's.
       for (const [name, text] of Object.entries(s.outputs)) {
         const e = controls[name];
         e.value = text;
         e.title = text;  // the whole value, however narrow the field
+        e.disabled = s.resultsStale;
+        if (s.resultsStale) {
+          e.setAttribute('aria-description', staleDescription);
+        } else {
+          e.removeAttribute('aria-description');
+        }
+      }
+      if (commandButtons.copy) {
+        commandButtons.copy.setAttribute('aria-disabled', String(!s.copyable));
       }
       const m = model.marker();
       if (chart) {
+        chart.marker.classList.toggle('stale', m.stale);
+        chart.tie.classList.toggle('stale', m.stale);
+        chart.arrow.classList.toggle('stale', m.stale);
         const dot = m.state && !m.state.beyond;
         chart.marker.setAttribute('visibility', dot ? 'visible' : 'hidden');
         if (dot) {

@@ -68,7 +68,8 @@ val messageList(const std::vector<Message>& messages) {
 // run, in a fresh window: texts is {P: "1", T: "200"} (a missing key leaves
 // the field alone). Returns {outputs: {TxtPout: ...}, messages: [...],
 // calculated: whether "Расчёт" was pressed, notAccepted: the short name of
-// the first field that did not take its text, or ""}.
+// the field that kept it from being pressed, or "", noValue: whether that
+// field was left out (rather than given a text it did not take)}.
 val runSession(const std::string& decimal, const std::string& medium, const std::string& given,
                const val& texts) {
     SessionRequest request;
@@ -95,6 +96,7 @@ val runSession(const std::string& decimal, const std::string& medium, const std:
     result.set("notAccepted", !run.calculated && run.outcome.field
                                   ? std::string(fieldName(*run.outcome.field))
                                   : std::string());
+    result.set("noValue", run.outcome.kind == CalcOutcome::Kind::NoValue);
     return result;
 }
 
@@ -115,8 +117,11 @@ class WebWindow {
     std::string decimal() const { return std::string(1, model_.locale().decimal); }
 
     // {options: {OptVs1: {selected, enabled}, ...}, inputs: {TxtPin: {text,
-    // enabled, background}, ...}, outputs: {TxtPout: "1", ...}}; background is
-    // the colour role's classic system colour index.
+    // enabled, background}, ...}, outputs: {TxtPout: "1", ...}, resultsStale,
+    // copyable}; background is the colour role's classic system colour index,
+    // resultsStale says the results belong to other inputs than those on show
+    // (drawn greyed, described by staleDescription()), copyable whether
+    // "Копировать результаты" has anything to copy.
     val state() const {
         val options = val::object();
         for (int i = 0; i < kOptionCount; ++i) {
@@ -145,8 +150,19 @@ class WebWindow {
         result.set("options", options);
         result.set("inputs", inputs);
         result.set("outputs", outputs);
+        result.set("resultsStale", model_.resultsStale());
+        result.set("copyable", resultsCopyable(model_));
         return result;
     }
+
+    // The field the last action sends the focus to once its boxes are
+    // closed (a field without a value of its text, after "Расчёт"), or "".
+    std::string focusRequest() const {
+        const std::optional<InputField> f = model_.focusRequest();
+        return f ? std::string(controlName(*f)) : std::string();
+    }
+
+    static std::string staleDescription() { return Form1Model::staleResultDescription(); }
 
     // The boxes shown since the last call, in order: [{title, text, icon}];
     // icon is the box style value (16 stop, 64 information).
@@ -188,12 +204,13 @@ class WebWindow {
         return result;
     }
 
-    // The given values and results as the window copies them.
+    // The given values and results as the window copies them; "" when there
+    // is nothing to copy.
     std::string clipboardText() const { return steamcalc::clipboardText(model_); }
 
     // The chart's mark of the results shown, in picture pixels: {state,
     // liquidEnd, vapourEnd: {x, y, beyond, arrow: [{x, y} x 3]} or null,
-    // description}; a state beyond the axes is drawn as its arrow.
+    // description, stale}; a state beyond the axes is drawn as its arrow.
     val marker() const {
         const ChartMark m = chartMark(model_, hsChart().scale);
         const auto point = [](const std::optional<MarkPoint>& p) {
@@ -217,6 +234,7 @@ class WebWindow {
         result.set("liquidEnd", point(m.liquidEnd));
         result.set("vapourEnd", point(m.vapourEnd));
         result.set("description", m.description);
+        result.set("stale", m.stale);
         return result;
     }
 
@@ -241,7 +259,9 @@ EMSCRIPTEN_BINDINGS(steamcalc) {
         .function("marker", &WebWindow::marker)
         .function("comparison", &WebWindow::comparison)
         .function("clipboardText", &WebWindow::clipboardText)
-        .class_function("aboutText", &WebWindow::aboutText);
+        .function("focusRequest", &WebWindow::focusRequest)
+        .class_function("aboutText", &WebWindow::aboutText)
+        .class_function("staleDescription", &WebWindow::staleDescription);
     emscripten::function("runSession", &runSession);
 }
 

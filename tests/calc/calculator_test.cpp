@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/calculator.h"
@@ -205,15 +206,25 @@ TEST_F(Calc, SaturatedTh_HundredDegreesTwoThousand) {
     EXPECT_EQ(win[F::TxtTout], "100");  // the typed text itself
 }
 
+// The text as typed, but a tab (a blank to the number reader) is shown as a
+// blank: no control character reaches the output field, or a table row.
 TEST_F(Calc, SaturatedTemperatureTextIsShownAsTyped) {
     loc = NumberLocale{','};
-    mode(Option::OptVs2, Option::OptTX);
-    win.tin = "100,0";
-    form.X = typed("0,5", loc);
-    run();
-    expectShown();
-    EXPECT_EQ(win[F::TxtTout], "100,0");
-    EXPECT_NE(win[F::TxtHout].find(','), std::string::npos);
+    const std::pair<const char*, const char*> cases[] = {
+        {"100,0", "100,0"}, {"\t100,0", " 100,0"}, {" 1e2\t\t", " 1e2  "}};
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text);
+        for (Option opt : {Option::OptTh, Option::OptTX}) {
+            mode(Option::OptVs2, opt);
+            win.tin = text;
+            form.X = typed("0,5", loc);
+            form.I = typed("2000", loc);
+            run();
+            expectShown();
+            EXPECT_EQ(win[F::TxtTout], shown);
+            EXPECT_NE(win[F::TxtSout].find(','), std::string::npos);
+        }
+    }
 }
 
 TEST_F(Calc, SaturatedTemperatureTextThatIsNoNumberOrTooLarge) {

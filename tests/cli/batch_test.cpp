@@ -169,12 +169,14 @@ void expectSameAsSingleForm(NumberLocale locale) {
         }
         const RunResult single = runSingle(request);
         ok += single.hasResults();
-        // A field that did not take its text is named before its box.
-        const std::string refusal =
-            single.outcome.kind == CalcOutcome::Kind::TextNotAccepted
-                ? "refused: " + std::string(fieldName(*single.outcome.field)) + ": " +
-                      lastStopText(single)
-                : lastStopText(single);
+        // A field that did not take its text is named before its box; a field
+        // left out has no value to calculate with.
+        std::string refusal = lastStopText(single);
+        if (single.outcome.kind == CalcOutcome::Kind::TextNotAccepted) {
+            refusal = "refused: " + std::string(fieldName(*single.outcome.field)) + ": " + refusal;
+        } else if (single.outcome.kind == CalcOutcome::Kind::NoValue) {
+            refusal = "refused: " + std::string(fieldName(*single.outcome.field)) + ": no value";
+        }
         const std::string outcome = single.hasResults() ? "ok" : refusal;
 
         const std::vector<std::string>& row = rows[i];
@@ -254,6 +256,11 @@ TEST(Batch, BadRecordsGiveErrorRowsAndTheBatchGoesOn) {
         {"water,PT,\xC0\xB1,20,,\n", "column P: invalid UTF-8"},     // overlong form
         {"water,PT,1,\xED\xA0\x80,,\n", "column T: invalid UTF-8"},  // surrogate
         {"water,PT,\"1\n\",20,,\n", "column P: control character"},  // two lines
+        // C1 controls (CSI, OSC) are control characters too: not echoed.
+        {"water,PT,1\xC2\x9B"
+         "2J,20,,\n",
+         "column P: control character"},
+        {"wa\xC2\x9Dter,PT,1,20,,\n", "column medium: control character"},
         {"water,PT,1," + std::string(70000, '7') + ",,\n", "record too long (over 65536 bytes)"},
     };
     std::string input = "medium,given,P,T,h,X\n";
@@ -296,6 +303,16 @@ TEST(Batch, BadRecordsGiveErrorRowsAndTheBatchGoesOn) {
         }
     }
 
+    // No control character of any kind reaches the output.
+    for (BatchFormat format : {BatchFormat::Csv, BatchFormat::JsonLines}) {
+        const std::string out = run(input, options(format)).out;
+        for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+            const auto c = static_cast<unsigned char>(out[i]);
+            const auto next = static_cast<unsigned char>(out[i + 1]);
+            ASSERT_FALSE(c == 0xC2 && next >= 0x80 && next <= 0x9F) << "C1 at byte " << i;
+        }
+    }
+
     // A cell that cannot be shown is left empty; the others are echoed.
     const auto rows = csvRows(run("medium,given,P,T,h,X\nwater,PT,1\xC3,20,,\n").out);
     ASSERT_EQ(rows.size(), 1u);
@@ -335,8 +352,8 @@ TEST(Batch, ParallelChunksKeepTheInputOrder) {
 }
 
 // A row whose text a field does not take (no number, or too large for the
-// field) is not calculated: no results, and the outcome names the field. A
-// range warning is no failure.
+// field), or that leaves a field of the combination empty, is not calculated:
+// no results, and the outcome names the field. A range warning is no failure.
 TEST(Batch, ARowWithATextAFieldDoesNotTakeIsNotCalculated) {
     struct Case {
         const char* row;
@@ -350,6 +367,14 @@ TEST(Batch, ARowWithATextAFieldDoesNotTakeIsNotCalculated) {
         {"saturated,PX,1,,,1e39", "refused: X"},
         {"superheated,Ph,-1e39,,2800,", "refused: P"},
         {"saturated,TX,,1e400,,0.5", "refused: T"},
+        // An empty cell of a field the combination uses: no value to calculate
+        // with (the window would use 0 there), and no box about it.
+        {"water,PT,1,,,", "refused: T: no value"},
+        {"saturated,PX,1,,,", "refused: X: no value"},
+        {"saturated,TX,,100,,", "refused: X: no value"},
+        {"superheated,PT,1,,,", "refused: T: no value"},
+        {"water,Th,,,,", "refused: T: no value"},
+        {"saturated,Ph,abc,,,", "refused: h: no value"},
         {"superheated,PT,35,600,,", "ok"},
     };
     std::string input = "medium,given,P,T,h,X\n";
@@ -369,7 +394,9 @@ TEST(Batch, ARowWithATextAFieldDoesNotTakeIsNotCalculated) {
         } else {
             for (std::size_t c = 7; c < 20; ++c) EXPECT_EQ(row[c], "") << c;
         }
-        if (!ok) {
+        if (outcome.find("no value") != std::string::npos) {
+            EXPECT_EQ(outcome, cases[i].outcome);
+        } else if (!ok) {
             // The outcome ends with the box that was shown about the field, if any.
             const std::size_t last = messages.rfind(" | ");
             const std::string box =
@@ -382,16 +409,83 @@ TEST(Batch, ARowWithATextAFieldDoesNotTakeIsNotCalculated) {
     EXPECT_EQ(batch.summary.failed, std::size(cases) - 1);
 }
 
-TEST(Batch, EmptyInputsGiveNoRows) {
-    for (const char* input : {"", "medium,given,P,T,h,X\n",
-                              "\xEF\xBB\xBFmedium,given,P,T,h,X\r\n\r\n", "medium,given,P,T,h,X"}) {
+// No header is no table: an empty input, or one of blank lines (what a
+// producer that failed before writing leaves), is a header error and nothing
+// is written. A header alone is an empty table.
+TEST(Batch, AnInputWithoutAHeaderIsRefusedAHeaderAloneIsAnEmptyTable) {
+    for (const char* input : {"", "\n", "\r\n\r\n\n", "\xEF\xBB\xBF", "\xEF\xBB\xBF\n\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(input)));
+        for (BatchFormat format : {BatchFormat::Csv, BatchFormat::JsonLines}) {
+            csv::StringSource source(input);
+            StringSink sink;
+            try {
+                runBatch(source, sink, options(format));
+                ADD_FAILURE() << "no error";
+            } catch (const BatchInputError& e) {
+                EXPECT_NE(std::string(e.what()).find("the input is empty"), std::string::npos)
+                    << e.what();
+            }
+            EXPECT_EQ(sink.text, "");
+        }
+    }
+    for (const char* input :
+         {"medium,given,P,T,h,X\n", "\xEF\xBB\xBFmedium,given,P,T,h,X\r\n\r\n"}) {
         SCOPED_TRACE(input);
         const Batch csvBatch = run(input);
         EXPECT_EQ(csvBatch.out, batchCsvHeader());
         EXPECT_EQ(csvBatch.summary.rows, 0u);
-        const Batch jsonBatch = run(input, options(BatchFormat::JsonLines));
-        EXPECT_EQ(jsonBatch.out, "");
+        EXPECT_EQ(csvBatch.summary.unterminatedLine, 0u);
+        EXPECT_EQ(run(input, options(BatchFormat::JsonLines)).out, "");
     }
+}
+
+// A last record without a line break is legal CSV and is calculated, but the
+// summary names its line (the command warns), and --strict refuses it: an
+// error row, or for a header a header error.
+TEST(Batch, ALastRecordWithoutALineBreakIsNamedAndRefusedWhenStrict) {
+    const std::string header = "medium,given,P,h,X,T\n";
+    struct Case {
+        const char* name;
+        std::string input;
+        std::uint64_t unterminatedLine;  // 0: every record ends its line
+    };
+    const Case cases[] = {
+        {"whole", header + "water,PT,1,,,20\nwater,PT,10,,,250\n", 0},
+        {"cut off", header + "water,PT,1,,,20\nwater,PT,10,,,2", 3},
+        {"cut off in a quoted field", header + "water,PT,1,,,20\nwater,PT,10,,,\"2\"", 3},
+        {"CR at the end", header + "water,PT,1,,,20\r\nwater,PT,10,,,250\r", 0},
+        {"blank lines after the last", header + "water,PT,1,,,20\n\n\n", 0},
+        {"cut off after a blank line", header + "\nwater,PT,10,,,2", 3},
+        {"one record", header + "water,PT,10,,,2", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Batch lax = run(c.input);
+        EXPECT_EQ(lax.summary.unterminatedLine, c.unterminatedLine);
+        EXPECT_EQ(lax.summary.failed, 0u) << lax.out;
+        EXPECT_EQ(unterminatedWarning(lax.summary, false).empty(), c.unterminatedLine == 0);
+
+        BatchOptions o = options();
+        o.strict = true;
+        const Batch strict = run(c.input, o);
+        const auto rows = csvRows(strict.out);
+        ASSERT_FALSE(rows.empty());
+        const std::string& outcome = rows.back()[20];
+        if (c.unterminatedLine == 0) {
+            EXPECT_EQ(strict.out, lax.out);
+        } else {
+            EXPECT_EQ(outcome, "error: line " + std::to_string(c.unterminatedLine) +
+                                   ": the input ends in the middle of this line: the record may "
+                                   "have been cut off (refused by --strict)");
+            EXPECT_EQ(strict.summary.failed, 1u);
+            EXPECT_EQ(rows.back()[7], "");  // no results
+        }
+    }
+    // The header itself, cut off or not.
+    EXPECT_EQ(run("medium,given,P,T,h,X").summary.unterminatedLine, 1u);
+    BatchOptions o = options();
+    o.strict = true;
+    EXPECT_THROW(run("medium,given,P,T,h,X", o), BatchInputError);
 }
 
 TEST(Batch, AHeaderThatDoesNotNameTheColumnsIsRefused) {

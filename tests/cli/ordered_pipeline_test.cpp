@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "cli/batch.h"
 #include "cli/csv.h"
@@ -108,6 +115,132 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A thread the system does not start ends nothing: the pipeline runs with
+// the threads that started, or on the calling thread alone, and the output is
+// the same.
+TEST(OrderedPipeline, RunsWithTheThreadsThatCouldStart) {
+    const std::string input = numberedLines(kRecords);
+    const ChunkFunction process = [](Chunk& chunk) {
+        for (const InRow& row : chunk.rows) {
+            chunk.out += chunk.field(row, 0);
+            chunk.out += '\n';
+            ++chunk.ok;
+        }
+    };
+    struct Case {
+        const char* name;
+        int threadsThatStart;  // the writer first, then the calculating threads
+        unsigned calculating;
+        bool throwsBadAlloc;
+    };
+    const Case cases[] = {
+        {"every thread", 5, 4, false},
+        {"two of four calculating threads", 3, 2, false},
+        {"the writer, no calculating thread", 1, 0, false},
+        {"not even the writer", 0, 0, false},
+        {"no memory for a thread", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        csv::StringSource source(input, 7);
+        csv::Reader reader(source);
+        StringSink sink;
+        PipelineOptions options{4, 3, false};
+        int started = 0;
+        options.startThread = [&](std::function<void()> f) {
+            if (started == c.threadsThatStart) {
+                if (c.throwsBadAlloc) throw std::bad_alloc();
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            ++started;
+            return std::thread(std::move(f));
+        };
+        const BatchSummary summary = runOrdered(reader, sink, process, options);
+        EXPECT_EQ(sink.text, input);
+        EXPECT_EQ(summary.rows, static_cast<std::uint64_t>(kRecords));
+        EXPECT_EQ(summary.threadsWanted, 4u);
+        EXPECT_EQ(summary.threadsStarted, c.calculating);
+        EXPECT_EQ(summary.threadError.empty(), c.calculating == 4);
+    }
+}
+
+// Once the stop flag is set, no more records are taken: the output holds
+// whole rows of the input, from its start, and the summary names the signal.
+TEST(OrderedPipeline, AStopRequestEndsAfterWholeRows) {
+    const std::string input = numberedLines(20000);
+    for (unsigned jobs : {0u, 1u, 3u}) {
+        SCOPED_TRACE(jobs);
+        std::atomic<int> stop{0};
+        std::atomic<int> rowsSeen{0};
+        const ChunkFunction process = [&](Chunk& chunk) {
+            for (const InRow& row : chunk.rows) {
+                chunk.out += chunk.field(row, 0);
+                chunk.out += '\n';
+                if (++rowsSeen == 5000) stop.store(SIGTERM);
+            }
+        };
+        csv::StringSource source(input, 64);
+        csv::Reader reader(source);
+        StringSink sink;
+        PipelineOptions options{std::max(jobs, 1u), 10, false};
+        options.stop = &stop;
+        if (jobs == 0) {  // no thread: the calling thread alone
+            options.startThread = [](std::function<void()>) -> std::thread {
+                throw std::system_error(std::make_error_code(std::errc::not_enough_memory));
+            };
+        }
+        const BatchSummary summary = runOrdered(reader, sink, process, options);
+        EXPECT_EQ(summary.stoppedBy, SIGTERM);
+        EXPECT_LT(summary.rows, 20000u);
+        EXPECT_EQ(sink.text, input.substr(0, sink.text.size()));
+        EXPECT_TRUE(sink.text.empty() || sink.text.back() == '\n');
+        EXPECT_EQ(static_cast<std::uint64_t>(std::count(sink.text.begin(), sink.text.end(), '\n')),
+                  summary.rows);
+    }
+}
+
+// A read that a signal interrupted while it waited for input: the batch
+// stops there, with the rows before it.
+TEST(OrderedPipeline, AnInterruptedReadStopsTheBatch) {
+    class StoppedAfter : public csv::ByteSource {
+      public:
+        StoppedAfter(std::string text, std::atomic<int>& stop)
+            : text_(std::move(text)), stop_(stop) {}
+        std::size_t read(char* buffer, std::size_t size) override {
+            if (given_ == text_.size()) {
+                stop_.store(SIGINT);
+                throw csv::ReadStopped();
+            }
+            const std::size_t n = std::min(size, text_.size() - given_);
+            std::copy_n(text_.data() + given_, n, buffer);
+            given_ += n;
+            return n;
+        }
+
+      private:
+        std::string text_;
+        std::atomic<int>& stop_;
+        std::size_t given_ = 0;
+    };
+    std::atomic<int> stop{0};
+    StoppedAfter source(numberedLines(7) + "8", stop);  // 8 is still being written
+    csv::Reader reader(source);
+    StringSink sink;
+    PipelineOptions options{2, 2, false};
+    options.stop = &stop;
+    const ChunkFunction process = [](Chunk& chunk) {
+        for (const InRow& row : chunk.rows) {
+            chunk.out += chunk.field(row, 0);
+            chunk.out += '\n';
+        }
+    };
+    const BatchSummary summary = runOrdered(reader, sink, process, options);
+    EXPECT_EQ(summary.stoppedBy, SIGINT);
+    EXPECT_EQ(sink.text, numberedLines(7).substr(0, sink.text.size()));
+    EXPECT_EQ(sink.text.find('8'), std::string::npos);
+}
+
 // The other failures keep their statuses: a header that names no columns is
 // a usage error, a failing write a read or write failure.
 TEST(BatchFailure, EachFailureHasItsStatusAndMessage) {
@@ -119,9 +252,17 @@ TEST(BatchFailure, EachFailureHasItsStatusAndMessage) {
     const Case cases[] = {
         {std::make_exception_ptr(BatchInputError("line 1: the header has an unknown column")),
          kExitUsage, "line 1: the header has an unknown column"},
-        {std::make_exception_ptr(
-             std::system_error(std::make_error_code(std::errc::no_space_on_device), "write")),
-         kExitWriteFailed, "write: No space left on device"},
+        {std::make_exception_ptr(WriteError(std::make_error_code(std::errc::no_space_on_device),
+                                            "cannot write the output")),
+         kExitWriteFailed, "cannot write the output: No space left on device"},
+        {std::make_exception_ptr(csv::ReadError(std::make_error_code(std::errc::io_error),
+                                                "cannot read \"states.csv\"")),
+         kExitWriteFailed, "cannot read \"states.csv\": Input/output error"},
+        // The system refusing a thread or memory is no failing read or write.
+        {std::make_exception_ptr(std::system_error(
+             std::make_error_code(std::errc::resource_unavailable_try_again), "thread")),
+         kExitInternal, "internal error: thread: Resource temporarily unavailable"},
+        {std::make_exception_ptr(std::bad_alloc()), kExitInternal, "internal error: out of memory"},
         {std::make_exception_ptr(std::logic_error("\x1b]0;x\x07")), kExitInternal,
          "internal error: \\x1B]0;x\\x07"},
     };

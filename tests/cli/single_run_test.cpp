@@ -95,11 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 kStateFields,
                 {{OF::TxtPout, "1"}, {OF::TxtTout, "20"}}},
-        // Nothing typed: all values are 0, which no medium has.
+        // Nothing typed: no box, nothing calculated (the program makes it a
+        // usage error naming the first field left out).
         RunCase{"NothingTyped",
                 request(Medium::Superheated, Given::PT, {}, {}, {}, {}),
                 kExitRefused,
-                {kNoMediumBox},
+                {},
+                {},
+                {}},
+        // A state no medium has: one stop box, no results.
+        RunCase{"NoMedium",
+                request(Medium::Superheated, Given::PT, "0", "200", {}, {}),
+                kExitRefused,
+                {{"Давление должно быть: 0.000611 <= P <= 30 МПа", "Параметры пара и воды",
+                  MessageIcon::Information},
+                 kNoMediumBox},
                 {},
                 {}},
         // A range warning does not stop the value: the results follow it.
@@ -271,12 +281,13 @@ TEST(Render, JsonHasTheThirteenFieldsAndTheMessagesInOrder) {
 }
 
 TEST(Render, JsonOfARefusalHasEmptyFieldsAndAStopIcon) {
-    const RunResult r = runSingle(request(Medium::Water, Given::PT, {}, {}, {}, {}));
+    const RunResult r = runSingle(request(Medium::Water, Given::PT, "1", "300", {}, {}));
     const auto doc = nlohmann::json::parse(renderJson(r));
     for (const auto& [key, value] : doc.at("fields").items()) EXPECT_EQ(value, "") << key;
     ASSERT_EQ(doc.at("messages").size(), 1u);
     EXPECT_EQ(doc.at("messages")[0].at("icon"), 16);
-    EXPECT_EQ(doc.at("messages")[0].at("text"), "Отсутствует среда с такими параметрами");
+    EXPECT_EQ(doc.at("messages")[0].at("text"),
+              "Введённое значение энтальпии лежит в области перегретого пара");
 }
 
 TEST(Render, TextHasOneLinePerBoxThenOneLabelledLinePerField) {

@@ -87,11 +87,56 @@ TEST_F(DesktopAdditionsTest, CtrlShiftCCopiesGivenValuesAndResultsInThreeColumns
     EXPECT_EQ(copied.toStdString(), clipboardText(window_->model()));
     const QStringList lines = copied.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2 + 5);
-    EXPECT_EQ(lines[0], q("Давление Р\t1\tМПа"));
+    EXPECT_EQ(lines[0], q("Давление P (задано)\t1\tМПа"));
     EXPECT_EQ(lines[4], q("Энтальпия h\t") + field("TxtHout")->text() + q("\tкДж/кг"));
     for (const QString& line : lines)
         EXPECT_EQ(line.count(QLatin1Char('\t')), 2) << line.toStdString();
     EXPECT_TRUE(boxes_.boxes.empty());
+}
+
+// Without results of the inputs on show there is nothing to copy: the menu
+// item is disabled and the shortcut leaves the clipboard as it was. Such
+// results are greyed, cannot be selected, and say whose they are; so does the
+// picture's mark.
+TEST_F(DesktopAdditionsTest, ResultsOfChangedInputsAreStaleAndNotCopied) {
+    auto* copy = find<QAction>("mnuEditCopy");
+    auto* chart = find<ChartView>("Image1");
+    ASSERT_TRUE(copy && chart);
+    const auto shortcutCopies = [&] {
+        QGuiApplication::clipboard()->setText(q("untouched"));
+        press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        return QGuiApplication::clipboard()->text() != q("untouched");
+    };
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(shortcutCopies()) << "nothing calculated";
+
+    calculate({{"TxtPin", "1"}, {"TxtTin", "200"}});
+    ASSERT_TRUE(boxes_.boxes.empty());
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(field("TxtHout")->isEnabled());
+    EXPECT_TRUE(field("TxtHout")->accessibleDescription().isEmpty());
+    EXPECT_FALSE(chart->mark().stale);
+    EXPECT_TRUE(shortcutCopies());
+
+    // A key typed into a field: the results are the previous calculation's.
+    click("TxtPin");
+    press(Qt::Key_End);
+    press(Qt::Key_5);
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(shortcutCopies()) << "stale results";
+    for (const char* name : testing::kOutputNames) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(field(name)->isEnabled());
+        EXPECT_EQ(field(name)->accessibleDescription(), q(Form1Model::staleResultDescription()));
+    }
+    EXPECT_EQ(field("TxtHout")->text(), q("2827.786"));  // still shown
+    EXPECT_TRUE(chart->mark().stale);
+    EXPECT_TRUE(chart->toolTip().startsWith(q(Form1Model::staleResultDescription())));
+
+    press(Qt::Key_Backspace);  // as it was: current again
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(field("TxtHout")->isEnabled());
+    EXPECT_FALSE(chart->mark().stale);
 }
 
 // The comparison window is modeless, shows the model's rows for the results

@@ -37,6 +37,7 @@
 #include <deque>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -441,12 +442,17 @@ std::string EventStormTest::checkWindow() const {
         }
     }
 
-    // Results: what the model holds, empty or a number.
+    // Results: what the model holds, empty or a number, greyed while stale.
     for (int i = 0; i < kOutputFieldCount; ++i) {
         const std::string& text = m.output(static_cast<OutputField>(i));
         if (outputs_[i]->text().toStdString() != text) {
             why << kOutputNames[i] << " shows \"" << outputs_[i]->text().toStdString()
                 << "\", the model holds \"" << text << "\"";
+            return why.str();
+        }
+        if (outputs_[i]->isEnabled() == m.resultsStale()) {
+            why << kOutputNames[i] << " is " << (outputs_[i]->isEnabled() ? "enabled" : "greyed")
+                << " while the results are " << (m.resultsStale() ? "stale" : "current");
             return why.str();
         }
         if (text.empty()) continue;
@@ -470,6 +476,7 @@ void EventStormTest::runStorm(long actions, std::uint32_t seed) {
     std::deque<std::string> recent;  // the last actions, for the failure report
     long calculations = 0;
     long refused = 0;
+    long withoutValue = 0;  // "Расчёт" that found a field without a value
     long conversions = 0;
     std::string failure;
 
@@ -712,7 +719,28 @@ void EventStormTest::runStorm(long actions, std::uint32_t seed) {
         } else if (pressed_) {
             why << "a calculation ran without a press on \"Расчёт\"";
         }
-        if (calculated_) {
+        const CalcOutcome& outcome = model().lastOutcome();
+        const bool noValue = outcome.kind == CalcOutcome::Kind::TextNotAccepted ||
+                             outcome.kind == CalcOutcome::Kind::NoValue;
+        if (calculated_ && noValue) {
+            // A field of the combination held no value of its text: its box
+            // again, the focus there, nothing calculated.
+            ++withoutValue;
+            const auto f = static_cast<int>(outcome.field.value_or(InputField::TxtPin));
+            if (calc.size() != 1 || calc[0].message != kCheckDigits)
+                why << "\"Расчёт\" without a value in " << kInputNames[f] << " showed "
+                    << describe(calc);
+            if (model().fieldWithoutValue() != outcome.field)
+                why << "\"Расчёт\" named " << kInputNames[f] << ", not the first field without "
+                    << "a value of its text";
+            if (QApplication::focusWidget() != inputs_[f])
+                why << "the focus is in " << focusName().toStdString() << ", not in "
+                    << kInputNames[f];
+            for (int i = 0; i < kOutputFieldCount; ++i) {
+                if (model().output(static_cast<OutputField>(i)) != outputsBefore[i])
+                    why << kOutputNames[i] << " changed though nothing was calculated";
+            }
+        } else if (calculated_) {
             ++calculations;
             snapshot_.calcMessages.clear();
             for (const ShownBox& b : calc) snapshot_.calcMessages.push_back(b.message);
@@ -720,6 +748,9 @@ void EventStormTest::runStorm(long actions, std::uint32_t seed) {
             const std::string broken =
                 testing_support::checkInvariants(model(), request_, snapshot_);
             if (!broken.empty()) why << "calculation: " << broken;
+            if (const std::optional<InputField> f = model().fieldWithoutValue())
+                why << "calculated while " << kInputNames[static_cast<int>(*f)]
+                    << " holds no value of its text";
             calculatedSinceModeChange_ = true;
         } else {
             for (int i = 0; i < kOutputFieldCount; ++i) {
@@ -748,7 +779,7 @@ void EventStormTest::runStorm(long actions, std::uint32_t seed) {
     }
     std::cout << "[ storm    ] " << actions << " actions, " << boxes_.boxes.size() << " boxes, "
               << conversions << " fields left, " << calculations << " calculations (" << refused
-              << " refused)\n";
+              << " refused), " << withoutValue << " times \"Расчёт\" without a value\n";
 }
 
 TEST_P(EventStormTest, WindowKeepsItsRulesThroughRandomUserActions) {

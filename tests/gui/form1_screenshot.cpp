@@ -1,7 +1,8 @@
 // Saves a picture of the window after a calculation, typed and clicked as a
 // user does:
 //   form1_screenshot <file.png>        superheated steam, 1 MPa, 200 °C
-//   form1_screenshot <file.png> wet    wet steam, 1 MPa, X = 0.4, marked on the chart
+//   form1_screenshot <file.png> wet    wet steam, 1 MPa, X = 0.4, marked on the chart, then
+//                                      the comparison window and the stale results of X = 0.45
 //   form1_screenshot <file.png> beyond superheated steam, 0.000611 MPa, 800 °C, beyond the
 //                                      chart's s axis: an arrow at its edge
 // Fails when the calculation shows no results or the file cannot be written.
@@ -116,5 +117,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("saved %s\n", qPrintable(second));
+    compare->close();
+
+    // One more digit typed into the dryness: the results and the mark belong
+    // to the previous inputs now, as <name>_stale.png shows.
+    type("TxtXin", "5");
+    QTest::qWait(100);
+    const QString third =
+        info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_stale.png");
+    if (!window.grab().save(third, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(third));
+        return 1;
+    }
+    std::printf("saved %s\n", qPrintable(third));
     return 0;
 }

@@ -631,6 +631,68 @@ TEST_F(Form1WindowTest, ARefusedCalculationEmptiesEarlierResults) {
     }
 }
 
+// «Расчёт» while a field of the combination holds a text it did not take, or
+// nothing: the field's box again, the focus in that field, nothing
+// calculated; earlier results stay, greyed and said to be the previous
+// calculation's.
+TEST_F(Form1WindowTest, CalculateWithoutAValueInAFieldShowsItsBoxAndGoesThere) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> options;
+        std::vector<std::pair<const char*, const char*>> calculated;  // typed, then «Расчёт»
+        std::pair<const char*, const char*> changed;                  // typed after; {} for none
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"right after start", {}, {}, {nullptr, nullptr}, "TxtPin"},
+        {"dryness abc",
+         {"OptVs2", "OptPX"},
+         {{"TxtPin", "1"}, {"TxtXin", "0.5"}},
+         {"TxtXin", "abc"},
+         "TxtXin"},
+        {"comma in a point locale",
+         {"OptVs3"},
+         {{"TxtPin", "1"}, {"TxtTin", "20"}},
+         {"TxtTin", "250,5"},
+         "TxtTin"},
+        {"too large", {}, {{"TxtPin", "1"}, {"TxtTin", "200"}}, {"TxtPin", "1e39"}, "TxtPin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const char* o : c.options) click(o);
+        for (const auto& [name, typed] : c.calculated) typeInto(name, q(typed));
+        if (!c.calculated.empty()) {
+            click("Cmd1");
+            ASSERT_TRUE(messages().empty());
+        }
+        std::vector<QString> before;
+        for (const char* name : testing::kOutputNames) before.push_back(text(name));
+        if (c.changed.first != nullptr) {
+            typeInto(c.changed.first, q(c.changed.second));
+            press(Qt::Key_Tab);  // leaves the field: its box
+            QTest::qWait(50);
+            ASSERT_EQ(messages(), std::vector<Message>{kCheckDigits});
+        }
+        const std::size_t shown = messages().size();
+
+        click("Cmd1");
+        QTest::qWait(20);
+        ASSERT_EQ(messages().size(), shown + 1);
+        EXPECT_EQ(messages().back(), kCheckDigits);
+        EXPECT_EQ(focusName(), c.focus);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            QLineEdit* out = field(testing::kOutputNames[i]);
+            EXPECT_EQ(out->text(), before[i]) << testing::kOutputNames[i];
+            // Greyed and described as stale where results were shown.
+            const bool stale = !c.calculated.empty();
+            EXPECT_EQ(out->isEnabled(), !stale) << testing::kOutputNames[i];
+            EXPECT_EQ(out->accessibleDescription().isEmpty(), !stale);
+        }
+        boxes_.boxes.clear();
+    }
+}
+
 // ---------------------------------------------------------------- boxes and focus
 
 TEST_F(Form1WindowTest, AWarningFromTabShowsOnceAndKeepsTheText) {

@@ -68,9 +68,7 @@ Snapshot runRequest(Session& session, const Request& request) {
     }
     const SessionResult result = session.run(typed);
     Snapshot snap{result.valuesAtCalculate, result.calculationBoxes, std::nullopt};
-    if (result.outcome.kind == CalcOutcome::Kind::TextNotAccepted &&
-        result.calculationBoxes.empty())
-        snap.notCalculated = result.outcome;
+    if (!result.calculated) snap.notCalculated = result.outcome;
     return snap;
 }
 
@@ -81,6 +79,10 @@ std::string checkNotCalculated(const Form1Model& model, const Request& request,
                                const Snapshot& snap) {
     const CalcOutcome& outcome = *snap.notCalculated;
     if (!snap.calcMessages.empty()) return "boxes from a calculation that did not run";
+    // Every field of the combination is typed into.
+    if (outcome.kind != CalcOutcome::Kind::TextNotAccepted) {
+        return "not calculated, though every field of the combination was typed into";
+    }
     if (!outcome.field || !uses(request.combination, *outcome.field)) {
         return "not calculated, naming no field of the combination";
     }
@@ -135,10 +137,11 @@ std::string checkInvariants(const Form1Model& model, const Request& request, con
         if (shown != 0) return "outputs shown next to a stop box: " + msgs[0].text;
         if (outcome.box != msgs[0])
             return "the outcome does not hold the box shown: " + msgs[0].text;
-        // Only the saturated handler reads a field's text, the temperature's.
-        const bool text = outcome.kind == CalcOutcome::Kind::TextNotAccepted;
-        if (!(outcome.kind == CalcOutcome::Kind::Refused && !outcome.field) &&
-            !(text && outcome.field == InputField::TxtTin && request.medium == Option::OptVs2)) {
+        // "Расчёт" is pressed only when every field took its text, so the
+        // saturated handler, which reads the temperature's text itself,
+        // never meets one that does not convert: a calculation that runs is
+        // refused only for the state.
+        if (outcome.kind != CalcOutcome::Kind::Refused || outcome.field) {
             return "a refusal with the wrong outcome: " + msgs[0].text;
         }
     }

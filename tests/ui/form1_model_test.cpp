@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -673,14 +675,283 @@ TEST_F(Form1ModelTest, SuperheatedOneMegapascalTwoHundredDegrees) {
     EXPECT_EQ(model_.values().P, 1.0f);
 }
 
-TEST_F(Form1ModelTest, CalculateRightAfterStartShowsOneStopBoxAndNoResult) {
+TEST_F(Form1ModelTest, ARefusedStateShowsOneStopBoxAndNoResult) {
+    enter(F::TxtPin, "1");
+    enter(F::TxtTin, "200");
+    model_.clickCalculate();
+    ASSERT_NE(model_.output(OutputField::TxtPout), "");
+    enter(F::TxtTin, "100");  // water at 1 MPa, not superheated steam
     model_.clickCalculate();
     ASSERT_EQ(sink_.boxes.size(), 1u);
-    EXPECT_EQ(sink_.boxes[0], (Message{"Отсутствует среда с такими параметрами",
+    EXPECT_EQ(sink_.boxes[0], (Message{"Введённое значение температуры лежит в области "
+                                       "насыщенного пара",
                                        "Ошибка ввода данных", MessageIcon::Stop}));
     EXPECT_EQ(model_.lastOutcome(), CalcOutcome::refused(sink_.boxes[0]));
     for (int i = 0; i < kOutputFieldCount; ++i) {
         EXPECT_EQ(model_.output(static_cast<OutputField>(i)), "") << i;
+    }
+}
+
+// "Расчёт" while a field of the combination holds no value of its own text:
+// the field's box again, the focus there, nothing calculated. The results of
+// an earlier calculation stay on show (stale, see below), and no form value
+// changes.
+TEST(Form1ModelCalculate, NothingIsCalculatedFromAValueOtherThanTheTextShown) {
+    struct Step {
+        enum Kind { Enter, Type, Click, Calculate } kind;
+        Option option = Option::OptVs1;
+        InputField field = InputField::TxtPin;
+        const char* text = "";
+    };
+    const auto enter = [](InputField f, const char* t) { return Step{Step::Enter, {}, f, t}; };
+    const auto type = [](InputField f, const char* t) { return Step{Step::Type, {}, f, t}; };
+    const auto click = [](Option o) { return Step{Step::Click, o}; };
+    const Step calculate{Step::Calculate};
+    struct Case {
+        const char* name;
+        char decimal;
+        std::vector<Step> before;  // the last calculation among them shows results, if any
+        std::vector<Step> then;    // edits after it, before the click on "Расчёт"
+        InputField field;
+        CalcOutcome::Kind kind;
+        std::size_t boxesOfTheClick;
+    };
+    using K = CalcOutcome::Kind;
+    const Case cases[] = {
+        {"right after start", '.', {}, {}, F::TxtPin, K::NoValue, 1},
+        {"dryness abc",
+         '.',
+         {click(Option::OptVs2), click(Option::OptPX), enter(F::TxtPin, "1"),
+          enter(F::TxtXin, "0.5"), calculate},
+         {enter(F::TxtXin, "abc")},
+         F::TxtXin,
+         K::TextNotAccepted,
+         1},
+        {"temperature too large",
+         '.',
+         {click(Option::OptVs3), enter(F::TxtPin, "1"), enter(F::TxtTin, "20"), calculate},
+         {enter(F::TxtTin, "1e39")},
+         F::TxtTin,
+         K::TextNotAccepted,
+         1},
+        {"comma in a point locale",
+         '.',
+         {click(Option::OptVs3), enter(F::TxtPin, "1"), enter(F::TxtTin, "20"), calculate},
+         {enter(F::TxtTin, "250,5")},
+         F::TxtTin,
+         K::TextNotAccepted,
+         1},
+        {"point in a comma locale",
+         ',',
+         {enter(F::TxtPin, "1"), enter(F::TxtTin, "200"), calculate},
+         {enter(F::TxtPin, "1.5")},
+         F::TxtPin,
+         K::TextNotAccepted,
+         1},
+        {"a field emptied by the user",
+         '.',
+         {enter(F::TxtPin, "1"), enter(F::TxtTin, "200"), calculate},
+         {enter(F::TxtTin, "")},
+         F::TxtTin,
+         K::TextNotAccepted,
+         1},
+        // P keeps the saturation pressure the calculation left, TxtPin is empty.
+        {"a field emptied by a change of mode",
+         '.',
+         {click(Option::OptVs2), click(Option::OptTX), enter(F::TxtTin, "150"),
+          enter(F::TxtXin, "0.5"), calculate},
+         {click(Option::OptVs1)},
+         F::TxtPin,
+         K::NoValue,
+         1},
+        {"the first of two fields",
+         '.',
+         {},
+         {enter(F::TxtPin, "x"), enter(F::TxtTin, "y")},
+         F::TxtPin,
+         K::TextNotAccepted,
+         1},
+        // A field nobody gave a value comes before one that did not take its text.
+        {"a field never given after one not taken",
+         '.',
+         {},
+         {click(Option::OptVs3), click(Option::OptTh), enter(F::TxtTin, "663,5")},
+         F::TxtHin,
+         K::NoValue,
+         1},
+        // Typed and not left: converted by the click, its box shown once.
+        {"letters still being typed",
+         '.',
+         {enter(F::TxtPin, "1"), enter(F::TxtTin, "200"), calculate},
+         {type(F::TxtTin, "2o0")},
+         F::TxtTin,
+         K::TextNotAccepted,
+         1},
+        {"temperature of saturated steam too large",
+         '.',
+         {click(Option::OptVs2), click(Option::OptT), enter(F::TxtTin, "100"), calculate},
+         {enter(F::TxtTin, "1e39")},
+         F::TxtTin,
+         K::TextNotAccepted,
+         1},
+        {"saturated steam, temperature of letters",
+         '.',
+         {click(Option::OptVs2), click(Option::OptTh), enter(F::TxtTin, "100"),
+          enter(F::TxtHin, "2000"), calculate},
+         {enter(F::TxtTin, "abc")},
+         F::TxtTin,
+         K::TextNotAccepted,
+         1},
+    };
+    const Message checkDigits{"Проверьте цифры и десятичный разделитель", "Ошибка ввода",
+                              MessageIcon::Stop};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxRecorder sink;
+        Form1Model model(sink, NumberLocale{c.decimal});
+        model.load();
+        const auto run = [&](const Step& step) {
+            switch (step.kind) {
+                case Step::Enter:
+                    model.setInputText(step.field, step.text);
+                    model.lostFocus(step.field);
+                    break;
+                case Step::Type:
+                    model.setInputText(step.field, step.text);
+                    break;
+                case Step::Click:
+                    model.clickOption(step.option);
+                    break;
+                case Step::Calculate:
+                    model.clickCalculate();
+                    break;
+            }
+        };
+        for (const Step& step : c.before) run(step);
+        ASSERT_TRUE(c.before.empty() || model.lastOutcome().shown());
+        for (const Step& step : c.then) run(step);
+        std::array<std::string, kOutputFieldCount> shown;
+        for (int i = 0; i < kOutputFieldCount; ++i) shown[i] = model.output(OutputField(i));
+        const FormValues values = model.values();
+        const float i_before = values.I;
+        sink.boxes.clear();
+        std::optional<Form1Snapshot> told;
+        model.setChangeListener([&](const Form1Snapshot& s) { told = s; });
+
+        model.clickCalculate();
+        ASSERT_EQ(sink.boxes.size(), c.boxesOfTheClick);
+        EXPECT_EQ(sink.boxes.back(), checkDigits);
+        EXPECT_EQ(model.lastOutcome().kind, c.kind);
+        EXPECT_EQ(model.lastOutcome().field, c.field);
+        EXPECT_EQ(model.lastOutcome().box, checkDigits);
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(told->focus, c.field);
+        for (int i = 0; i < kOutputFieldCount; ++i) {
+            EXPECT_EQ(model.output(OutputField(i)), shown[i]) << i;
+        }
+        EXPECT_EQ(model.values().P, values.P);
+        EXPECT_EQ(model.values().T, values.T);
+        EXPECT_EQ(model.values().I, i_before);
+        EXPECT_EQ(model.values().X, values.X);
+
+        // The next action asks for no focus.
+        model.clickOption(Option::OptVs1);
+        EXPECT_EQ(told->focus, std::nullopt);
+    }
+}
+
+TEST(Form1ModelCalculate, ATextStillBeingTypedIsTakenByTheClick) {
+    BoxRecorder sink;
+    Form1Model model(sink, NumberLocale{'.'});
+    model.load();
+    model.setInputText(InputField::TxtPin, "1");
+    model.lostFocus(InputField::TxtPin);
+    model.setInputText(InputField::TxtTin, "200");  // the field is not left
+    model.clickCalculate();
+    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_TRUE(model.lastOutcome().shown());
+    EXPECT_EQ(model.output(OutputField::TxtTout), "200");
+    EXPECT_EQ(model.input(InputField::TxtTin).entry, FieldEntry::Taken);
+}
+
+// Results belong to the medium, the combination and the texts of the
+// calculation: any change shows them as stale until the next calculation,
+// and undoing the change makes them current again.
+TEST(Form1ModelStale, ResultsAreStaleWhileTheInputsDifferFromThoseOfTheirCalculation) {
+    struct Case {
+        const char* name;
+        std::function<void(Form1Model&)> change;
+        bool stale;
+    };
+    const auto enter = [](Form1Model& m, InputField f, const char* text) {
+        m.setInputText(f, text);
+        m.lostFocus(f);
+    };
+    const Case cases[] = {
+        {"nothing", [](Form1Model&) {}, false},
+        {"about box", [](Form1Model& m) { m.showAbout(); }, false},
+        {"a key typed", [](Form1Model& m) { m.setInputText(F::TxtTin, "2000"); }, true},
+        {"a new value", [&](Form1Model& m) { enter(m, F::TxtPin, "2"); }, true},
+        {"a text that is not taken", [&](Form1Model& m) { enter(m, F::TxtPin, "1e39"); }, true},
+        {"typed back as it was",
+         [&](Form1Model& m) {
+             enter(m, F::TxtPin, "2");
+             enter(m, F::TxtPin, "1");
+         },
+         false},
+        {"another medium", [](Form1Model& m) { m.clickOption(Option::OptVs3); }, true},
+        {"another medium and back",
+         [](Form1Model& m) {
+             m.clickOption(Option::OptVs3);
+             m.clickOption(Option::OptVs1);
+         },
+         false},
+        // T is emptied by P,h and stays empty.
+        {"another combination and back",
+         [](Form1Model& m) {
+             m.clickOption(Option::OptPh);
+             m.clickOption(Option::OptPT);
+         },
+         true},
+        {"a new calculation",
+         [&](Form1Model& m) {
+             enter(m, F::TxtTin, "300");
+             m.clickCalculate();
+         },
+         false},
+        {"a refused calculation: no results",
+         [&](Form1Model& m) {
+             enter(m, F::TxtTin, "100");
+             m.clickCalculate();
+         },
+         false},
+        {"a click on Расчёт that calculates nothing",
+         [&](Form1Model& m) {
+             enter(m, F::TxtTin, "abc");
+             m.clickCalculate();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxRecorder sink;
+        Form1Model model(sink, NumberLocale{'.'});
+        model.load();
+        EXPECT_FALSE(model.resultsStale());  // no results yet
+        enter(model, F::TxtPin, "1");
+        enter(model, F::TxtTin, "200");
+        EXPECT_FALSE(model.resultsStale());
+        model.clickCalculate();
+        ASSERT_TRUE(model.lastOutcome().shown());
+        EXPECT_FALSE(model.resultsStale());
+        std::optional<Form1Snapshot> told;
+        model.setChangeListener([&](const Form1Snapshot& s) { told = s; });
+        c.change(model);
+        EXPECT_EQ(model.resultsStale(), c.stale);
+        EXPECT_EQ(model.snapshot().resultsStale, c.stale);
+        if (told) {
+            EXPECT_EQ(told->resultsStale, c.stale);
+        }
     }
 }
 

@@ -55,7 +55,7 @@ TEST_P(SessionRunTest, ReportsWhatTheWindowShowsAndWhatItCameTo) {
     const SessionResult r = runInFreshWindow(c.request, kPoint);
     EXPECT_EQ(r.outcome.kind, c.kind);
     EXPECT_EQ(r.outcome.field, c.field);
-    EXPECT_EQ(r.calculated, c.kind != Kind::TextNotAccepted);
+    EXPECT_EQ(r.calculated, c.kind != Kind::TextNotAccepted && c.kind != Kind::NoValue);
     EXPECT_EQ(r.inputBoxes, c.inputBoxes);
     EXPECT_EQ(r.calculationBoxes, c.calculationBoxes);
     // The outcome's box is the one the run ended with: the calculation's, or
@@ -65,6 +65,9 @@ TEST_P(SessionRunTest, ReportsWhatTheWindowShowsAndWhatItCameTo) {
     } else if (c.kind == Kind::TextNotAccepted) {
         EXPECT_TRUE(c.calculationBoxes.empty());
         EXPECT_EQ(r.outcome.box, kCheckDigitsBox);
+    } else if (c.kind == Kind::NoValue) {
+        EXPECT_TRUE(c.calculationBoxes.empty());
+        EXPECT_EQ(r.outcome.box, std::nullopt);  // nothing was shown about the field
     } else {
         EXPECT_EQ(r.outcome.box, std::nullopt);
     }
@@ -137,6 +140,52 @@ INSTANTIATE_TEST_SUITE_P(
                 Kind::TextNotAccepted,
                 IF::TxtPin,
                 {kCheckDigitsBox, kCheckDigitsBox},
+                {}},
+        // A field of the combination left out: the window would calculate
+        // with 0 there. Not pressed, whatever the other fields did.
+        RunCase{"WaterPTWithoutT",
+                request(Medium::Water, Given::PT, {{IF::TxtPin, "1"}}),
+                Kind::NoValue,
+                IF::TxtTin,
+                {},
+                {}},
+        RunCase{"SaturatedPXWithoutX",
+                request(Medium::Saturated, Given::PX, {{IF::TxtPin, "1"}}),
+                Kind::NoValue,
+                IF::TxtXin,
+                {},
+                {}},
+        RunCase{"SaturatedTXWithoutX",
+                request(Medium::Saturated, Given::TX, {{IF::TxtTin, "100"}}),
+                Kind::NoValue,
+                IF::TxtXin,
+                {},
+                {}},
+        // Not "the temperature lies in the saturated region" about a T nobody typed.
+        RunCase{"SuperheatedPTWithoutT",
+                request(Medium::Superheated, Given::PT, {{IF::TxtPin, "1"}}),
+                Kind::NoValue,
+                IF::TxtTin,
+                {},
+                {}},
+        RunCase{"NothingTyped",
+                request(Medium::Saturated, Given::Th, {}),
+                Kind::NoValue,
+                IF::TxtTin,
+                {},
+                {}},
+        // The left-out field is named before one that did not take its text.
+        RunCase{"LeftOutAndNotAccepted",
+                request(Medium::Superheated, Given::PT, {{IF::TxtPin, "abc"}}),
+                Kind::NoValue,
+                IF::TxtTin,
+                {kCheckDigitsBox},
+                {}},
+        RunCase{"WarningThenLeftOut",
+                request(Medium::Superheated, Given::Ph, {{IF::TxtPin, "35"}}),
+                Kind::NoValue,
+                IF::TxtHin,
+                {kPressureWarning},
                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -175,12 +224,23 @@ TEST(SessionRun, LaterRunsGoOnInTheSameWindow) {
     EXPECT_EQ(second.outputs, first.outputs);
     EXPECT_EQ(session.model().values().P, first.valuesAtCalculate.P);
 
-    // P is not typed again: the value the first run left is used.
+    // T is not typed again: it still holds the text it did not take.
+    const SessionResult again = session.run(request(Medium::Water, Given::PT, {}));
+    EXPECT_EQ(again.outcome, CalcOutcome::textNotAccepted(IF::TxtTin, std::nullopt));
+    EXPECT_FALSE(again.calculated);
+    EXPECT_TRUE(again.boxes().empty());
+
+    // P is not typed again: the text the first run typed, and its value, are used.
     const SessionResult third =
         session.run(request(Medium::Water, Given::PT, {{IF::TxtTin, "30"}}));
     EXPECT_TRUE(third.outcome.shown());
     EXPECT_EQ(third.output(OutputField::TxtPout), "1");
     EXPECT_EQ(third.output(OutputField::TxtTout), "30");
+
+    // Superheated P,h empties T; back to water P,T, T holds nothing.
+    session.run(request(Medium::Superheated, Given::Ph, {{IF::TxtHin, "3000"}}));
+    const SessionResult fourth = session.run(request(Medium::Water, Given::PT, {}));
+    EXPECT_EQ(fourth.outcome, CalcOutcome::noValue(IF::TxtTin, std::nullopt));
 }
 
 TEST(SessionRun, RequestsTheWindowDoesNotAllowAreRefusedBeforeTyping) {

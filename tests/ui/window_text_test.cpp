@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,8 +69,51 @@ TEST(LabelCaption, SplitsIntoNameAndUnitAsTheLabelShowsThem) {
     }
 }
 
-// Given values first (the enabled fields with a text, as typed), then the
-// results in the window's order; empty results are left out.
+// The names of the copy: every quantity with its Latin symbol (the labels
+// write P, T and X of the given values with Cyrillic letters that look the
+// same), the given values marked as such, one unit per quantity.
+TEST(CopiedName, LatinSymbolsGivenValuesMarkedOneUnitPerQuantity) {
+    struct InputCase {
+        F field;
+        NameAndUnit expected;
+    };
+    const InputCase inputs[] = {
+        {F::TxtPin, {"Давление P (задано)", "МПа"}},
+        {F::TxtTin, {"Температура T (задано)", "°C"}},
+        {F::TxtHin, {"Энтальпия h (задано)", "кДж/кг"}},
+        {F::TxtXin, {"Степень сухости X (задано)", ""}},
+    };
+    for (const InputCase& c : inputs) {
+        SCOPED_TRACE(c.expected.name);
+        EXPECT_EQ(copiedName(c.field), c.expected);
+    }
+    struct OutputCase {
+        OF field;
+        NameAndUnit expected;
+    };
+    const OutputCase outputs[] = {
+        {OF::TxtPout, {"Давление P", "МПа"}},
+        {OF::TxtTout, {"Температура T", "°C"}},
+        {OF::TxtHout, {"Энтальпия h", "кДж/кг"}},
+        {OF::TxtSout, {"Энтропия s", "кДж/(кг*К)"}},
+        {OF::TxtVout, {"Уд. объём v", "м^3/кг"}},
+        {OF::TxtH1out, {"h'", "кДж/кг"}},
+        {OF::TxtH2out, {"h''", "кДж/кг"}},
+        {OF::TxtS1out, {"s'", "кДж/(кг*К)"}},
+        {OF::TxtS2out, {"s''", "кДж/(кг*К)"}},
+        {OF::TxtV1out, {"v'", "м^3/кг"}},
+        {OF::TxtV2out, {"v''", "м^3/кг"}},
+        {OF::TxtRout, {"r", "кДж/кг"}},
+        {OF::TxtXout, {"X", ""}},
+    };
+    for (const OutputCase& c : outputs) {
+        SCOPED_TRACE(c.expected.name);
+        EXPECT_EQ(copiedName(c.field), c.expected);
+    }
+}
+
+// Given values first (those the results were calculated from, as typed),
+// then the results in the window's order; empty results are left out.
 TEST(ClipboardText, TabSeparatedNameValueUnitLines) {
     struct Case {
         const char* name;
@@ -84,10 +128,10 @@ TEST(ClipboardText, TabSeparatedNameValueUnitLines) {
          Option::OptVs1,
          Option::OptPT,
          {{F::TxtPin, "1"}, {F::TxtTin, "200"}},
-         "Давление Р\t1\tМПа\n"
-         "Температура Т\t200\tС\n"
+         "Давление P (задано)\t1\tМПа\n"
+         "Температура T (задано)\t200\t°C\n"
          "Давление P\t1\tМПа\n"
-         "Температура Т\t200\tС\n"
+         "Температура T\t200\t°C\n"
          "Энтальпия h\t2827.786\tкДж/кг\n"
          "Энтропия s\t6.699538\tкДж/(кг*К)\n"
          "Уд. объём v\t0.20593\tм^3/кг\n"},
@@ -96,10 +140,10 @@ TEST(ClipboardText, TabSeparatedNameValueUnitLines) {
          Option::OptVs2,
          Option::OptPX,
          {{F::TxtPin, "1"}, {F::TxtXin, "0,9"}},
-         "Давление Р\t1\tМПа\n"
-         "Степень сухости Х\t0,9\t\n"
+         "Давление P (задано)\t1\tМПа\n"
+         "Степень сухости X (задано)\t0,9\t\n"
          "Давление P\t1\tМПа\n"
-         "Температура Т\t179,88848563817\tС\n"
+         "Температура T\t179,88848563817\t°C\n"
          "Энтальпия h\t2575,401\tкДж/кг\n"
          "Энтропия s\t6,13754625105206\tкДж/(кг*К)\n"
          "Уд. объём v\t0,174969\tм^3/кг\n"
@@ -110,7 +154,24 @@ TEST(ClipboardText, TabSeparatedNameValueUnitLines) {
          "h''\t2776,71104594196\tкДж/кг\n"
          "s''\t6,58461243102374\tкДж/(кг*К)\n"
          "v''\t0,194288\tм^3/кг\n"
-         "X\t0,9\t-\n"},
+         "X\t0,9\t\n"},
+        // A blank and a tab around the number are typed text: the tab becomes
+        // a blank so that the columns hold.
+        {"saturated T typed with blanks",
+         '.',
+         Option::OptVs2,
+         Option::OptT,
+         {{F::TxtTin, "\t100 "}},
+         "Температура T (задано)\t 100 \t°C\n"
+         "Давление P\t0.101338\tМПа\n"
+         "Температура T\t100\t°C\n"
+         "h'\t419.34\tкДж/кг\n"
+         "s'\t1.306355\tкДж/(кг*К)\n"
+         "v'\t0.001011\tм^3/кг\n"
+         "r\t2257.738\tкДж/кг\n"
+         "h''\t2677.079\tкДж/кг\n"
+         "s''\t7.355955\tкДж/(кг*К)\n"
+         "v''\t1.673213\tм^3/кг\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +181,70 @@ TEST(ClipboardText, TabSeparatedNameValueUnitLines) {
         for (const auto& [field, text] : c.typed) w.enter(field, text);
         w.model.clickCalculate();
         ASSERT_TRUE(w.sink.shown.empty());
+        EXPECT_TRUE(resultsCopyable(w.model));
         EXPECT_EQ(clipboardText(w.model), c.expected);
+    }
+}
+
+// The copy holds only results calculated from the inputs on show, with the
+// given values they were calculated from: nothing before a calculation,
+// after a refused one, or once an input has changed (a new P, a P the field
+// refused, another combination) until the next calculation.
+TEST(ClipboardText, OnlyResultsOfTheInputsShown) {
+    struct Case {
+        const char* name;
+        std::function<void(Window&)> act;
+        const char* firstLine;  // nullptr: nothing to copy
+    };
+    const Case cases[] = {
+        {"nothing calculated", [](Window&) {}, nullptr},
+        {"calculated", [](Window& w) { w.model.clickCalculate(); }, "Давление P (задано)\t1\tМПа"},
+        {"refused",
+         [](Window& w) {
+             w.enter(F::TxtTin, "100");
+             w.model.clickCalculate();
+         },
+         nullptr},
+        {"P typed after the calculation",
+         [](Window& w) {
+             w.model.clickCalculate();
+             w.enter(F::TxtPin, "2");
+         },
+         nullptr},
+        {"P refused after the calculation",
+         [](Window& w) {
+             w.model.clickCalculate();
+             w.enter(F::TxtPin, "1e39");
+             w.model.clickCalculate();  // calculates nothing
+         },
+         nullptr},
+        {"another combination",
+         [](Window& w) {
+             w.model.clickCalculate();
+             w.model.clickOption(Option::OptPh);
+         },
+         nullptr},
+        {"a new P, calculated",
+         [](Window& w) {
+             w.model.clickCalculate();
+             w.enter(F::TxtPin, "1.5");
+             w.model.clickCalculate();
+         },
+         "Давление P (задано)\t1.5\tМПа"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.enter(F::TxtPin, "1");
+        w.enter(F::TxtTin, "200");
+        c.act(w);
+        const std::string text = clipboardText(w.model);
+        EXPECT_EQ(resultsCopyable(w.model), c.firstLine != nullptr);
+        if (c.firstLine == nullptr) {
+            EXPECT_EQ(text, "");
+        } else {
+            EXPECT_EQ(text.substr(0, text.find('\n')), c.firstLine);
+        }
     }
 }
 

@@ -44,28 +44,36 @@ OUTPUTS = {'p': 'TxtPout', 't': 'TxtTout', 'h': 'TxtHout', 's': 'TxtSout', 'v': 
            's_vap': 'TxtS2out', 'v_liq': 'TxtV1out', 'v_vap': 'TxtV2out', 'r': 'TxtRout',
            'x': 'TxtXout'}
 IN_RANGE = {'P': '5', 'T': '300', 'h': '2000', 'X': '0,5'}
+CHECK_DIGITS = ['Ошибка ввода', 'Проверьте цифры и десятичный разделитель', 16]
 LOCALES = {',': ('ru-RU', 'ru_RU.UTF-8'), '.': ('en-US', 'C')}
 
 
-def cli(medium, given, texts, sep):
-    """The native program's answer: (exit status, {"fields", "messages"})."""
+def cli_run(medium, given, texts, sep):
     argv = [ARGS.cli, '--json', '--medium', medium, '--given', given,
             '--locale', LOCALES[sep][1]]
     argv += [f'--{name}={text}' for name, text in texts.items()]
-    run = subprocess.run(argv, capture_output=True, text=True, check=False)
+    return subprocess.run(argv, capture_output=True, text=True, check=False)
+
+
+def cli(medium, given, texts, sep):
+    """The native program's answer: (exit status, {"fields", "messages"}); the
+    second is None for a usage error (status 2), such as a field left out."""
+    run = cli_run(medium, given, texts, sep)
     return run.returncode, (json.loads(run.stdout) if run.returncode in (0, 1) else None)
 
 
 def offered_by_cli():
     """{medium: {given: [fields]}}: what the native program accepts as a request
-    the window lets a person make (exit status 2 is a request it cannot make)."""
+    the window lets a person make (a combination it does not offer and a field
+    it does not use are usage errors that say so)."""
     table = {}
     for medium in MEDIA:
         table[medium] = {}
         for given in COMBINATIONS:
-            if cli(medium, given, {}, '.')[0] == 2:
+            if 'is not offered' in cli_run(medium, given, {}, '.').stderr:
                 continue
-            table[medium][given] = [f for f in FIELDS if cli(medium, given, {f: '1'}, '.')[0] != 2]
+            table[medium][given] = [f for f in FIELDS if 'is not used' not in
+                                    cli_run(medium, given, {f: '1'}, '.').stderr]
     return table
 
 
@@ -183,19 +191,23 @@ class Page(unittest.TestCase):
 
     def expect_like_cli(self, medium, given, texts, sep, shown, before_calculate=None):
         """The page shows what steamcalc-cli shows. When a field did not take
-        its text, the command-line tool stops before «Расчёт» while the page,
-        like the desktop window, still calculates with the field's previous
-        value: then only the boxes shown while the fields were left
-        (shown[:before_calculate]) are compared. Returns the session's run."""
+        its text, or a field was left out, the command-line tool stops before
+        «Расчёт»; the page shows that field's box again on «Расчёт», puts the
+        focus there and calculates nothing: then the boxes shown while the
+        fields were left (shown[:before_calculate]) are compared, and after
+        them comes that one box. Returns the session's run."""
         _, want = cli(medium, given, texts, sep)
-        want_boxes = [[m['title'], m['text'], m['icon']] for m in want['messages']]
         run = self.session(medium, given, texts, sep)
+        want_messages = want['messages'] if want else run['messages']
+        want_boxes = [[m['title'], m['text'], m['icon']] for m in want_messages]
         if run['calculated']:
             self.assertEqual(want['fields'], self.outputs())
             self.assertEqual(want_boxes, [list(b) for b in shown])
         else:
-            self.assertIsNotNone(before_calculate, f'{run["notAccepted"]} did not take its text')
+            self.assertIsNotNone(before_calculate, f'{run["notAccepted"]} holds no value')
             self.assertEqual(want_boxes, [list(b) for b in shown[:before_calculate]])
+            self.assertEqual([CHECK_DIGITS], [list(b) for b in shown[before_calculate:]])
+            self.assertEqual(FIELDS[run['notAccepted']], self.focused())
         return run
 
     # ---- tests
@@ -264,6 +276,75 @@ class Page(unittest.TestCase):
         for line in lines:
             self.assertEqual(3, len(line.split('\t')), line)
         self.assertEqual(sorted(shown), sorted(line.split('\t')[1] for line in lines))
+        self.assertEqual('Давление P (задано)\t1\tМПа', lines[0])
+
+    def paste(self):
+        """What the clipboard holds, pasted into a text area of the page."""
+        self.driver.execute_script(
+            "const a = document.createElement('textarea'); a.id = 'paste-here';"
+            "document.body.append(a); a.focus();")
+        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys('v').key_up(
+            Keys.CONTROL).perform()
+        return self.driver.execute_script(
+            "const a = document.getElementById('paste-here'); const t = a.value; a.remove();"
+            "return t;")
+
+    def test_stale_results_are_greyed_and_not_copied(self):
+        """Without results of the inputs on show the copy leaves the clipboard
+        alone; results of changed inputs are greyed, described as the previous
+        calculation's, and so is the chart's mark."""
+        def copy_by_shortcut():
+            # Something else on the clipboard first, copied with the keyboard.
+            self.driver.execute_script(
+                "const a = document.createElement('textarea'); a.id = 'fill';"
+                "a.value = 'untouched'; document.body.append(a); a.focus(); a.select();")
+            webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys('c').key_up(
+                Keys.CONTROL).perform()
+            self.driver.execute_script("document.getElementById('fill').remove();")
+            webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).key_down(
+                Keys.SHIFT).send_keys('c').key_up(Keys.SHIFT).key_up(Keys.CONTROL).perform()
+            return self.paste()
+
+        self.open('.')
+        self.assertEqual('true', self.el('mnuEditCopy').get_attribute('aria-disabled'))
+        self.assertEqual('untouched', copy_by_shortcut())
+        self.calculate_pt('1', '200')
+        self.assertEqual('false', self.el('mnuEditCopy').get_attribute('aria-disabled'))
+        self.assertTrue(self.el('TxtHout').is_enabled())
+        self.assertNotIn('stale', self.el('Image1-marker').get_attribute('class'))
+        self.el('TxtTin').click()
+        self.keys(Keys.END, '5')  # 2005: the results are the previous calculation's
+        stale = self.el('TxtPout').get_attribute('aria-description')
+        self.assertTrue(stale)
+        for name in OUTPUTS.values():
+            self.assertFalse(self.el(name).is_enabled(), name)
+            self.assertEqual(stale, self.el(name).get_attribute('aria-description'), name)
+        self.assertEqual('2827.786', self.el('TxtHout').get_attribute('value'))
+        self.assertIn('stale', self.el('Image1-marker').get_attribute('class'))
+        self.assertTrue(self.el('Image1').get_attribute('title').startswith(stale))
+        self.assertEqual('true', self.el('mnuEditCopy').get_attribute('aria-disabled'))
+        self.el('TxtTin').click()
+        self.keys(Keys.END, Keys.BACKSPACE)  # as it was: current again
+        self.assertTrue(self.el('TxtHout').is_enabled())
+        self.assertIsNone(self.el('TxtHout').get_attribute('aria-description'))
+        self.assertTrue(copy_by_shortcut().startswith('Давление P (задано)\t1\tМПа\n'))
+
+    def test_calculate_with_a_text_the_field_did_not_take(self):
+        """«Расчёт» after a field refused its text: the field's box again, the
+        focus in the field, nothing calculated; the results stay, greyed."""
+        self.open('.')
+        self.el('OptVs3').click()
+        self.calculate_pt('1', '20')
+        before = self.outputs()
+        self.el('TxtTin').click()
+        self.keys(Keys.CONTROL, 'a', Keys.NULL, '250,5', Keys.TAB)  # on to «Расчёт»
+        self.assertEqual([CHECK_DIGITS], self.close_boxes())
+        self.assertEqual('Cmd1', self.focused())
+        self.keys(Keys.SPACE)
+        self.assertEqual([CHECK_DIGITS], self.close_boxes())
+        self.assertEqual('TxtTin', self.focused())
+        self.assertEqual(before, self.outputs())
+        self.assertFalse(self.el('TxtTout').is_enabled())
 
     def test_comparison_table_against_the_cli_reference(self):
         self.open('.')
@@ -354,9 +435,9 @@ class Page(unittest.TestCase):
 
     def test_boxes_range_warning_refusal_and_not_a_number(self):
         cases = [  # medium, given, texts, the field the box comes from
-            ('superheated', 'PT', {'P': '50'}, 'TxtPin'),        # range warning
+            ('superheated', 'PT', {'P': '50', 'T': '600'}, 'TxtPin'),  # range warning
             ('superheated', 'PT', {'P': '1', 'T': '100'}, None),  # refused: water at 1 MPa
-            ('water', 'PT', {'P': 'abc'}, 'TxtPin'),              # not a number
+            ('water', 'PT', {'P': 'abc', 'T': '20'}, 'TxtPin'),  # not a number
             ('saturated', 'PX', {'P': '1', 'X': '1,5'}, 'TxtXin'),
         ]
         for medium, given, texts, box_from in cases:
@@ -646,25 +727,33 @@ class Page(unittest.TestCase):
                 given = rng.choice(list(self.offered[medium]))
                 texts = {f: random_text(rng, f, sep) for f in self.offered[medium][given]
                          if rng.random() < 0.92}
-                self.el('CmdExit').click()  # a fresh window
+                # A fresh window. (A click would first leave the field that
+                # the last «Расчёт» sent the focus to, and show its box.)
+                self.driver.execute_script("document.getElementById('CmdExit').click()")
                 got = self.driver.execute_async_script(ENTER_REQUEST, MEDIA[medium],
                                                        COMBINATIONS[given],
                                                        [[FIELDS[f], t] for f, t in texts.items()],
                                                        arguments_done())
                 _, want = cli(medium, given, texts, sep)
-                want_boxes = [[m['title'], m['text'], m['icon']] for m in want['messages']]
-                if self.session(medium, given, texts, sep)['calculated']:
+                run = self.session(medium, given, texts, sep)
+                want_boxes = [[m['title'], m['text'], m['icon']]
+                              for m in (want or run)['messages']]
+                if run['calculated']:
                     same = got['outputs'] == want['fields'] and got['boxes'] == want_boxes
                 else:
-                    # A field kept its previous value: the command-line tool
-                    # stops after leaving the fields, the page calculates.
+                    # A field holds no value of its text: the command-line
+                    # tool stops after leaving the fields, the page shows the
+                    # field's box again on «Расчёт» and calculates nothing.
                     not_calculated += 1
-                    same = got['boxes'][:got['beforeCalculate']] == want_boxes
+                    same = (got['boxes'][:got['beforeCalculate']] == want_boxes and
+                            got['boxes'][got['beforeCalculate']:] == [CHECK_DIGITS] and
+                            all(v == '' for v in got['outputs'].values()) and
+                            got['focus'] == FIELDS[run['notAccepted']])
                 if not same:
                     failures.append((medium, given, texts, sep, got, want))
         self.assertEqual([], failures[:5], f'{len(failures)} requests differ')
-        print(f'{ARGS.random} random requests, {not_calculated} with a field that did not '
-              'take its text', file=sys.stderr)
+        print(f'{ARGS.random} random requests, {not_calculated} with a field that holds no '
+              'value of its text', file=sys.stderr)
 
 
 def arguments_done():
@@ -685,7 +774,12 @@ async function closeBoxes() {
     boxes.push([document.getElementById('msgbox-title').textContent,
                 document.getElementById('msgbox-text').textContent,
                 dialog.dataset.icon === 'stop' ? 16 : 64]);
-    document.getElementById('msgbox-ok').click();
+    // Until the page has handled the close (the next box, or the focus going
+    // where the page sends it).
+    await new Promise((closed) => {
+      dialog.addEventListener('close', () => setTimeout(closed, 0), {once: true});
+      document.getElementById('msgbox-ok').click();
+    });
   }
 }
 (async () => {
@@ -706,7 +800,7 @@ async function closeBoxes() {
   await closeBoxes();
   const result = {};
   for (const [key, id] of Object.entries(outputs)) result[key] = document.getElementById(id).value;
-  done({outputs: result, boxes, beforeCalculate});
+  done({outputs: result, boxes, beforeCalculate, focus: document.activeElement.id});
 })();
 '''
 

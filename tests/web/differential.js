@@ -99,7 +99,7 @@ async function main() {
   fs.rmSync(dir, {recursive: true, force: true});
   console.log(`${requests.length} requests (seed ${a.seed}): ${withResults} with results, ` +
     `${withBoxes} with message boxes, ${stops} with a stop box, ` +
-    `${notCalculated} not calculated (a field did not take its text); ` +
+    `${notCalculated} not calculated (a field holds no value of its text); ` +
     `${differences} differences; WebAssembly ${(ms / requests.length).toFixed(3)} ms per request`);
   process.exit(differences === 0 ? 0 : 1);
 }

@@ -46,7 +46,8 @@ void paintMark(QPainter& painter, const ChartMark& mark) {
     painter.save();
     painter.setClipRect(QRectF(0, 0, kChartWidth, kChartHeight));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QColor ink(0, 0, 0);
+    // The mark of results whose inputs have changed since is grey.
+    const QColor ink = mark.stale ? QColor(140, 140, 140) : QColor(0, 0, 0);
     if (mark.liquidEnd && mark.vapourEnd) {
         QPen tie(ink, 1.2, Qt::DashLine);
         painter.setPen(tie);

@@ -239,6 +239,8 @@ void Form1Window::buildMenus() {
                     connect(action, &QAction::triggered, this, &Form1Window::aboutClicked);
                     break;
                 case layout::MenuCommand::CopyResults:
+                    copyAction_ = action;
+                    action->setEnabled(false);  // nothing calculated yet
                     connect(action, &QAction::triggered, this, &Form1Window::copyResults);
                     break;
                 case layout::MenuCommand::CompareWithIF97:
@@ -410,12 +412,19 @@ void Form1Window::refresh(const Form1Snapshot& shown) {
         e->setEnabled(st.enabled);
         setBaseColor(e, systemColor(st.background));
     }
+    // Results of other inputs than those on show are greyed, cannot be
+    // selected or copied, and say whose they are.
+    const QString staleText =
+        shown.resultsStale ? qs(Form1Model::staleResultDescription()) : QString();
     for (int i = 0; i < kOutputFieldCount; ++i) {
         QLineEdit* e = outputs_[i];
         setTextIfChanged(e, shown.outputs[i]);
         // A result of 15 digits is wider than its field: the tooltip shows it whole.
         e->setToolTip(e->text());
+        e->setEnabled(!shown.resultsStale);
+        if (e->accessibleDescription() != staleText) e->setAccessibleDescription(staleText);
     }
+    if (copyAction_ != nullptr) copyAction_->setEnabled(resultsCopyable(model_));
     // The chart marks the state of the results shown while their mode is
     // selected; a calculation or a change of mode moves or removes the mark.
     if (chart_ != nullptr) {
@@ -570,15 +579,20 @@ void Form1Window::inputLostFocus(InputField field, Qt::FocusReason reason, bool 
 }
 
 void Form1Window::calculateClicked() {
+    std::optional<InputField> focus;
     {
         FlagScope busy(busy_);
         model_.clickCalculate();
+        focus = model_.focusRequest();
         showQueuedBoxes();
     }
+    // A field without a value of its text: the user mends it there.
+    if (focus) inputs_[static_cast<int>(*focus)]->setFocus(Qt::OtherFocusReason);
     updateComparison();
 }
 
 void Form1Window::copyResults() {
+    if (!resultsCopyable(model_)) return;
     QGuiApplication::clipboard()->setText(QString::fromStdString(clipboardText(model_)));
 }
 

@@ -41,7 +41,8 @@ class Form1Window : public QMainWindow {
     const Form1Model& model() const { return model_; }
 
     // Edit > Copy results: the given values and results as tab-separated
-    // lines on the clipboard.
+    // lines on the clipboard; nothing (the clipboard untouched) while there
+    // are no results of the inputs on show.
     void copyResults();
     // Comparison > With IAPWS-IF97: opens (or raises) the modeless window.
     void showComparison();
@@ -95,6 +96,7 @@ class Form1Window : public QMainWindow {
     std::array<QRadioButton*, kOptionCount> options_{};
     std::array<QLineEdit*, kInputFieldCount> inputs_{};
     std::array<QLineEdit*, kOutputFieldCount> outputs_{};
+    QAction* copyAction_ = nullptr;
     QPushButton* cmd1_ = nullptr;
     QPushButton* cmdExit_ = nullptr;
     // Controls drawn on a background colour of their own, by role.
