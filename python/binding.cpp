@@ -153,6 +153,9 @@ py::tuple calculateOne(const std::string& mediumText, const std::string& givenTe
         case CalcOutcome::Kind::TextNotAccepted:
             code = OutcomeCode::TextNotAccepted;
             break;
+        case CalcOutcome::Kind::NoValue:
+            code = OutcomeCode::NoValue;
+            break;
         case CalcOutcome::Kind::NothingSelected:
             break;
     }

@@ -42,6 +42,8 @@ OutcomeCode outcomeCode(const RowResult& row) {
             return OutcomeCode::Refused;
         case CalcOutcome::Kind::TextNotAccepted:
             return OutcomeCode::TextNotAccepted;
+        case CalcOutcome::Kind::NoValue:
+            return OutcomeCode::NoValue;
         case CalcOutcome::Kind::NothingSelected:
             break;
     }
@@ -278,7 +280,7 @@ class Worker {
             const std::uint64_t line =
                 static_cast<std::uint64_t>(s_.options.firstLine + static_cast<std::int64_t>(r));
             chunk_.rows.push_back({line, cli::csv::RecordError::None, chunk_.ends.size(),
-                                   static_cast<std::size_t>(kCellCount)});
+                                   static_cast<std::size_t>(kCellCount), true});
             for (int k = 0; k < kCellCount; ++k) {
                 const Column& column = *s_.columns[k];
                 if (column.needsGil()) {
@@ -319,9 +321,10 @@ class Worker {
             if (out.outcome != nullptr) out.outcome[r] = static_cast<std::int8_t>(code);
             if (out.field != nullptr) {
                 const auto& f = row_.run.outcome.field;
-                out.field[r] = code == OutcomeCode::TextNotAccepted && f
-                                   ? static_cast<std::int8_t>(*f)
-                                   : std::int8_t{-1};
+                out.field[r] =
+                    (code == OutcomeCode::TextNotAccepted || code == OutcomeCode::NoValue) && f
+                        ? static_cast<std::int8_t>(*f)
+                        : std::int8_t{-1};
             }
             if (out.box != nullptr) {
                 const auto& box = row_.run.outcome.box;

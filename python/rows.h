@@ -28,6 +28,7 @@ enum class OutcomeCode : std::int8_t {
     TextNotAccepted = 2,  // a field did not take its text; nothing calculated
     NothingSelected = 3,  // no handler ran
     Error = 4,            // the row cannot be calculated (unknown medium, ...)
+    NoValue = 5,          // a field the combination uses was left out; nothing calculated
 };
 
 // Where each row's results go, row by row; null pointers are not written.

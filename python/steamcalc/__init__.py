@@ -103,6 +103,10 @@ class Outcome(enum.IntEnum):
     #: combination, a value for a field the combination does not use, a text
     #: with control characters); the outcome text says why.
     ERROR = 4
+    #: calculate_many and frame: a field the combination uses was left out
+    #: (None or NaN); nothing was calculated, as the window would have used a
+    #: value nobody typed. The batch's outcome text is "refused: T: no value".
+    NO_VALUE = 5
 
 
 class Icon(enum.IntEnum):
@@ -170,7 +174,7 @@ class ManyResult:
             where the window leaves a field empty; result["h"] is values["h"].
         outcome: int8 Outcome codes.
         field: int8, the index into FIELDS of the field whose text was not
-            taken (TEXT_NOT_ACCEPTED), else -1.
+            taken (TEXT_NOT_ACCEPTED) or that was left out (NO_VALUE), else -1.
         box: int16, the index into boxes of the box the outcome rests on (the
             refusal, or the box of the field not taken), else -1.
         boxes: the distinct boxes, in the order of the first row showing each.

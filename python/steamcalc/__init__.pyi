@@ -31,6 +31,7 @@ class Outcome(enum.IntEnum):
     TEXT_NOT_ACCEPTED = 2
     NOTHING_SELECTED = 3
     ERROR = 4
+    NO_VALUE = 5
 
 class Icon(enum.IntEnum):
     STOP = 16

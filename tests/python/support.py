@@ -68,10 +68,10 @@ def cli_batch(rows: list[dict[str, str]], locale: str) -> list[list[str]]:
 SPAN = {"P": (-1, 35), "T": (-20, 900), "h": (-200, 4600), "X": (-0.3, 1.3)}
 RANGE = {"P": (0.001, 30), "T": (0.01, 800), "h": (0, 4000), "X": (0, 1)}
 JUNK = ["abc", "-", "1e", " 5 ", "\t7", "1e39", "-1e39", "1e-50", "0x10", "+2", "1 000",
-        "12345678901234567890123", "NaN", "inf", "∞", "٣", "пять", "1\u009b", '"5"', "5,5,5",
+        "12345678901234567890123", "NaN", "inf", "∞", "٣", "пять", '"5"', "5,5,5",
         "1e400", "00012", "-0"]
-# Texts that no batch row takes: control characters.
-CONTROL = ["\x1b[2J", "\x01", "\x7f", "1\x02"]
+# Texts that no batch row takes: control characters, C0, DEL and C1.
+CONTROL = ["\x1b[2J", "\x01", "\x7f", "1\x02", "1\u009b"]
 
 
 def number_text(r: random.Random, field: str, sep: str, control: bool = False) -> str:

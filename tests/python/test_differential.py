@@ -59,9 +59,11 @@ def test_frame_and_calculate_many_write_the_texts_of_steamcalc_cli(sep, seed):
             assert text == "ok" and box is None
         elif code == Outcome.REFUSED:
             assert text == box
+        elif code == Outcome.NO_VALUE:
+            assert text == f"refused: {steamcalc.FIELDS[many.field[i]]}: no value" and box is None
         else:
             assert code == Outcome.TEXT_NOT_ACCEPTED
             field = steamcalc.FIELDS[many.field[i]]
             assert text == f"refused: {field}: {box}" if box else text.startswith(f"refused: {field}")
     assert set(np.unique(many.outcome)) == {Outcome.SHOWN, Outcome.REFUSED,
-                                            Outcome.TEXT_NOT_ACCEPTED}
+                                            Outcome.TEXT_NOT_ACCEPTED, Outcome.NO_VALUE}

@@ -63,6 +63,10 @@ def test_cells_of_every_kind_type_the_same_texts():
     for k in steamcalc.OUTPUT_KEYS:
         assert list(empty.texts[k][1:]) == list(alone.texts[k])
     assert list(empty.outcome_text[1:]) == list(alone.outcome_text)
+    # A field the combination uses, left out, holds no value: nothing is calculated.
+    assert list(empty.outcome[1:]) == [Outcome.NO_VALUE] * 4
+    assert list(empty.outcome_text[1:]) == ["refused: T: no value"] * 4
+    assert [steamcalc.FIELDS[f] for f in empty.field[1:]] == ["T"] * 4
 
 
 def test_threads_do_not_change_anything():
