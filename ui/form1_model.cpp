@@ -151,6 +151,10 @@ Form1Model::Form1Model(MessageSink& messages, NumberLocale locale) : Form1Model(
 
 Form1Model::Form1Model(NumberLocale locale)
     : locale_(locale), calculator_(form_, state_, *this, locale_) {
+    designState();
+}
+
+void Form1Model::designState() {
     // The window as designed, before its load handler runs: superheated steam
     // and P,T selected, every option enabled, every field empty and enabled.
     // The dryness field is drawn in colour 9 from the start; the other three
@@ -158,6 +162,27 @@ Form1Model::Form1Model(NumberLocale locale)
     options_[idx(Option::OptVs1)].selected = true;
     options_[idx(Option::OptPT)].selected = true;
     inputs_[idx(InputField::TxtXin)].background = ColorRole::ActiveCaptionText;
+}
+
+void Form1Model::restart() {
+    // Every member a constructor sets, back to its initial value: the
+    // window's controls, the form values, the calculation state and what
+    // the last calculation left. The locale, the sink and the listener stay.
+    actionDepth_ = 0;
+    queued_.clear();
+    focusRequest_.reset();
+    focused_ = {};
+    form_ = FormValues{};
+    state_ = CalcState{};
+    calculator_.restart();
+    options_ = {};
+    inputs_ = {};
+    outputs_ = {};
+    calculatedMedium_ = Option::OptVs1;
+    calculatedCombination_ = Option::OptPT;
+    calculatedTexts_ = {};
+    outcome_ = CalcOutcome{};
+    designState();
 }
 
 void Form1Model::load() {
@@ -418,10 +443,19 @@ Form1Snapshot Form1Model::snapshot() const {
 }
 
 void Form1Model::endAction() {
+    // Without a listener nobody looks at the window's state after an action
+    // (a scripted session, the batch): no snapshot is taken.
+    if (!changed_) {
+        if (messages_ != nullptr) {
+            for (const Message& box : queued_) messages_->showMessage(box);
+        }
+        queued_.clear();
+        return;
+    }
     Form1Snapshot shown = snapshot();
     shown.boxes = std::move(queued_);
     queued_.clear();
-    if (changed_) changed_(shown);
+    changed_(shown);
     if (messages_ != nullptr) {
         for (const Message& box : shown.boxes) messages_->showMessage(box);
     }

@@ -110,7 +110,8 @@ RunRequest requestOf(const State& s, NumberLocale locale) {
 }
 
 // Every medium with every combination it offers, plus a refusal, a range
-// warning with results, and letters typed into a field.
+// warning with results, letters typed into a field, and a field left out
+// that the rows above typed into (each row has a window of its own).
 const State kStates[] = {
     {"superheated", "PT", "1", "200", "", ""},    {"superheated", "Ph", "1", "", "2827.786", ""},
     {"superheated", "Th", "", "300", "3000", ""}, {"water", "PT", "1", "20", "", ""},
@@ -119,7 +120,7 @@ const State kStates[] = {
     {"saturated", "P", "1", "", "", ""},          {"saturated", "T", "", "150", "", ""},
     {"saturated", "PX", "1", "", "", "0.5"},      {"saturated", "TX", "", "150", "", "0.25"},
     {"superheated", "PT", "", "", "", ""},        {"superheated", "PT", "1", "850", "", ""},
-    {"saturated", "T", "", "abc", "", ""},
+    {"saturated", "T", "", "abc", "", ""},        {"water", "PT", "", "25", "", ""},
 };
 
 std::string lastStopText(const RunResult& r) {
