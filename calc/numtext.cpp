@@ -1,12 +1,16 @@
 #include "calc/numtext.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
 #include "calc/decimal_binary.h"
 #include "correlations/calc_error.h"
@@ -167,49 +171,187 @@ Result parseImpl(std::string_view text, const NumberLocale& loc) {
 // ---------------------------------------------------------------------------
 // Formatting
 
-// Writes v with `sig` significant digits. T is float or double; the digits come
-// from std::to_chars, which rounds the exact binary value like printf("%.*e")
-// in the C locale (ties to even) without consulting any locale.
-template <class T>
-std::string formatImpl(T v, int sig, char decimal) {
-    if (!std::isfinite(v)) throw CalcError("a non-finite value cannot be written as a number");
-    if (v == 0) return "0";
+// The first `sig` significant decimal digits of a positive finite value,
+// rounded to nearest with exact ties to even from its exact binary value: the
+// value is about value x 10^(exponent - sig + 1), with sig digits in value.
+struct Digits {
+    std::uint64_t value;
+    int exponent;  // of the first digit
+};
 
+__extension__ typedef unsigned __int128 Uint128;
+
+int bitWidth(Uint128 x) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    return high != 0 ? 64 + std::bit_width(high)
+                     : static_cast<int>(std::bit_width(static_cast<std::uint64_t>(x)));
+}
+
+// 10^0 ... 10^38, the powers that fit in 128 bits.
+constexpr std::array<Uint128, 39> kPow10 = [] {
+    std::array<Uint128, 39> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// The digits by exact integer arithmetic: with v = m * 2^e (m the integer
+// significand), the digits are m * 2^e * 10^k rounded to an integer, for the
+// k that leaves `sig` of them before the point. A value the calculator shows
+// (from 1e-8 to 1e38 for a double, any normal float below 2^127) takes one
+// product and a shift or a division of 128-bit integers. False outside that
+// range (subnormals, far exponents), where the integers would not fit.
+template <class T>
+bool exactDigits(T v, int sig, Digits& out) {
+    constexpr int kBits = std::numeric_limits<T>::digits;  // 53 or 24, the hidden bit included
+    using Bits = std::conditional_t<std::is_same_v<T, double>, std::uint64_t, std::uint32_t>;
+    constexpr int kBias = std::numeric_limits<T>::max_exponent - 1;  // 1023 or 127
+    constexpr Bits kHidden = Bits{1} << (kBits - 1);
+    const auto bits = std::bit_cast<Bits>(v);
+    const int biased = static_cast<int>(bits >> (kBits - 1));  // v is positive
+    if (biased == 0) return false;                             // subnormal
+    const std::uint64_t m = (bits & (kHidden - 1)) | kHidden;
+    const int e = biased - kBias - (kBits - 1);
+    // The largest k for which m * 10^k fits: 22 for a double, 31 for a float.
+    constexpr int kMaxScale = (128 - kBits) * 30103 / 100000;
+    // v lies in [2^p, 2^(p+1)), so the decimal exponent of its first digit
+    // is floor(p log10 2) or one more; 78913 / 2^18 gives that floor for
+    // every |p| up to 1200 (checked against exact logarithms).
+    const int p = e + kBits - 1;
+    int exponent = (p * 78913) >> 18;
+    const int k = sig - 1 - exponent;
+
+    // q = floor(m * 2^e * 10^k); the part cut off compared with one half,
+    // and whether it is zero.
+    Uint128 q;
+    int vsHalf = -1;
+    bool sticky = false;
+    if (k >= 0) {
+        if (k > kMaxScale) return false;
+        const Uint128 n = Uint128{m} * kPow10[static_cast<std::size_t>(k)];
+        if (e >= 0) {
+            if (e > 127 - bitWidth(n)) return false;
+            q = n << e;
+        } else {
+            const int s = -e;
+            if (s > 127) return false;
+            q = n >> s;
+            const Uint128 rest = n & ((Uint128{1} << s) - 1);
+            const Uint128 half = Uint128{1} << (s - 1);
+            vsHalf = rest < half ? -1 : rest > half ? 1 : 0;
+            sticky = rest != 0;
+        }
+    } else {
+        const int t = -k;
+        if (t >= static_cast<int>(kPow10.size())) return false;
+        Uint128 num = m;
+        Uint128 den = kPow10[static_cast<std::size_t>(t)];
+        if (e >= 0) {
+            if (e > 127 - bitWidth(num)) return false;
+            num <<= e;
+        } else {
+            if (-e > 126 - bitWidth(den)) return false;
+            den <<= -e;
+        }
+        q = num / den;
+        const Uint128 rest2 = (num % den) * 2;
+        vsHalf = rest2 < den ? -1 : rest2 > den ? 1 : 0;
+        sticky = rest2 != 0;
+    }
+    const std::uint64_t low = static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(sig - 1)]);
+    const std::uint64_t high = low * 10;
+    if (q >= high) {
+        // The first digit's exponent is one more: one digit fewer, the one
+        // dropped joining the part cut off.
+        const auto dropped = static_cast<int>(q % 10);
+        q /= 10;
+        ++exponent;
+        vsHalf = dropped != 5 ? (dropped < 5 ? -1 : 1) : (sticky ? 1 : 0);
+        sticky = sticky || dropped != 0;
+    }
+    if (q < low || q >= high) return false;  // not expected: the exponent is exact
+    auto digits = static_cast<std::uint64_t>(q);
+    if (vsHalf > 0 || (vsHalf == 0 && (digits & 1) != 0)) ++digits;
+    if (digits == high) {  // 9.99...95 became 10.0
+        digits = low;
+        ++exponent;
+    }
+    out.value = digits;
+    out.exponent = exponent;
+    return true;
+}
+
+// The same digits for any finite non-zero value, from std::to_chars, which
+// rounds the exact binary value like printf("%.*e") in the C locale (ties to
+// even) without consulting any locale.
+template <class T>
+void scientificDigits(T v, int sig, Digits& out) {
 #ifdef STEAMCALC_NO_FLOAT_CHARCONV
     const std::string text = detail::toScientific(v, sig - 1);
     const char* const sci = text.c_str();
-    struct {
-        const char* ptr;
-    } const res{sci + text.size()};
+    const char* const end = sci + text.size();
 #else
     char sci[48];
     const auto res =
         std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, sig - 1);
     if (res.ec != std::errc()) throw CalcError("number formatting failed");
+    const char* const end = res.ptr;
 #endif
     // sci holds "[-]d.ddd...e±XX" (the '.' is missing when sig == 1).
     const char* p = sci;
-    const char* const end = res.ptr;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    char digits[24];
-    int count = 0;
+    if (*p == '-') ++p;
+    out.value = 0;
     for (; p < end && *p != 'e'; ++p) {
-        if (isDigit(*p)) digits[count++] = *p;
+        if (isDigit(*p)) out.value = out.value * 10 + static_cast<std::uint64_t>(*p - '0');
     }
     ++p;  // 'e'
-    const char expSign = *p++;
-    const char* const expDigits = p;
-    const int expLen = static_cast<int>(end - p);
+    const bool negativeExponent = *p++ == '-';
     int exponent = 0;
     for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    if (expSign == '-') exponent = -exponent;
+    out.exponent = negativeExponent ? -exponent : exponent;
+}
 
-    while (count > 1 && digits[count - 1] == '0') --count;
-
-    char out[64];
+// Writes v with `sig` significant digits.
+template <class T>
+NumberText formatImpl(T v, int sig, char decimal) {
+    if (!std::isfinite(v)) throw CalcError("a non-finite value cannot be written as a number");
+    NumberText text;
+    char* const out = text.chars;
     int n = 0;
-    if (negative) out[n++] = '-';
+    if (v == 0) {
+        out[n++] = '0';
+        text.size = 1;
+        return text;
+    }
+    Digits d;
+    if (!exactDigits(std::fabs(v), sig, d)) scientificDigits(v, sig, d);
+    const int exponent = d.exponent;
+    // Without trailing zeros (at most sig - 1 <= 15 of them): count digits.
+    std::uint64_t value = d.value;
+    int count = sig;
+    for (const auto& [power, zeros] :
+         {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
+        if (count > zeros && value % power == 0) {
+            value /= power;
+            count -= zeros;
+        }
+    }
+    // The digits, two at a time from the last.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char digits[24];
+    int i = count;
+    for (; i >= 2; i -= 2) {
+        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        digits[i - 1] = kPairs[pair + 1];
+        digits[i - 2] = kPairs[pair];
+    }
+    if (i == 1) digits[0] = static_cast<char>('0' + value);
+
+    if (std::signbit(v)) out[n++] = '-';
     if (exponent < -4 || exponent >= sig) {
         out[n++] = digits[0];
         if (count > 1) {
@@ -217,8 +359,11 @@ std::string formatImpl(T v, int sig, char decimal) {
             for (int k = 1; k < count; ++k) out[n++] = digits[k];
         }
         out[n++] = 'E';
-        out[n++] = expSign;
-        for (int k = 0; k < expLen; ++k) out[n++] = expDigits[k];
+        out[n++] = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude >= 100) out[n++] = static_cast<char>('0' + magnitude / 100);
+        out[n++] = static_cast<char>('0' + magnitude / 10 % 10);
+        out[n++] = static_cast<char>('0' + magnitude % 10);
     } else if (exponent >= 0) {
         // Integer part: exponent + 1 digits, zero-padded past the kept digits.
         for (int k = 0; k <= exponent; ++k) out[n++] = k < count ? digits[k] : '0';
@@ -232,7 +377,8 @@ std::string formatImpl(T v, int sig, char decimal) {
         for (int k = -1; k > exponent; --k) out[n++] = '0';
         for (int k = 0; k < count; ++k) out[n++] = digits[k];
     }
-    return std::string(out, static_cast<std::size_t>(n));
+    text.size = static_cast<std::uint8_t>(n);
+    return text;
 }
 
 }  // namespace
@@ -262,12 +408,20 @@ double truncDecimals(double x, int decimals) {
     return std::trunc(m) / scale;
 }
 
-std::string formatDouble(double v, const NumberLocale& loc) {
+NumberText doubleText(double v, const NumberLocale& loc) {
     return formatImpl(v, 15, loc.decimal);
 }
 
-std::string formatFloat(float v, const NumberLocale& loc) {
+NumberText floatText(float v, const NumberLocale& loc) {
     return formatImpl(v, 7, loc.decimal);
+}
+
+std::string formatDouble(double v, const NumberLocale& loc) {
+    return std::string(doubleText(v, loc));
+}
+
+std::string formatFloat(float v, const NumberLocale& loc) {
+    return std::string(floatText(v, loc));
 }
 
 }  // namespace steamcalc

@@ -364,8 +364,8 @@ std::string Form1Model::temperatureText() const {
     return inputs_[idx(InputField::TxtTin)].text;
 }
 
-void Form1Model::setOutputText(OutputField field, const std::string& text) {
-    outputs_[static_cast<int>(field)] = text;
+void Form1Model::setOutputText(OutputField field, std::string_view text) {
+    outputs_[static_cast<int>(field)].assign(text);
 }
 
 void Form1Model::showMessage(const Message& message) {

@@ -191,7 +191,7 @@ class Form1Model : private WindowPort {
     // WindowPort, for the calculator.
     bool isSelected(Option option) const override;
     std::string temperatureText() const override;
-    void setOutputText(OutputField field, const std::string& text) override;
+    void setOutputText(OutputField field, std::string_view text) override;
     void showMessage(const Message& message) override;
 
     // The controls as designed, before the load handler runs.
