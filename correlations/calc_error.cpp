@@ -5,16 +5,8 @@
 
 namespace steamcalc {
 
-double requireFinite(double v, const char* what) {
-    if (!std::isfinite(v)) throw CalcError(std::string(what) + ": no finite value");
-    return v;
-}
-
-double requireTemperature(double t_c, const char* what) {
-    if (!std::isfinite(t_c) || !(t_c + 273.15 > 0)) {
-        throw CalcError(std::string(what) + ": temperature at or below absolute zero");
-    }
-    return t_c;
+void throwCalcError(const char* what, const char* reason) {
+    throw CalcError(std::string(what) + ": " + reason);
 }
 
 float toFloat32(double v, const char* what) {

@@ -4,6 +4,7 @@
 // temperature at or below absolute zero, a search without a result) throws
 // CalcError. The calculate command catches it once and tells the user.
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -17,11 +18,23 @@ class CalcError : public std::runtime_error {
 // Absolute zero in degrees Celsius: no temperature at or below it has a state.
 inline constexpr double kAbsoluteZeroC = -273.15;
 
+// Throws CalcError("what: reason"); out of line, so that the checks below
+// stay small enough to inline into every correlation.
+[[noreturn]] void throwCalcError(const char* what, const char* reason);
+
 // Returns v, or throws CalcError naming `what` when v is NaN or infinite.
-double requireFinite(double v, const char* what);
+inline double requireFinite(double v, const char* what) {
+    if (!std::isfinite(v)) throwCalcError(what, "no finite value");
+    return v;
+}
 
 // Returns t (°C), or throws when t is not finite or t + 273.15 is not positive.
-double requireTemperature(double t_c, const char* what);
+inline double requireTemperature(double t_c, const char* what) {
+    if (!std::isfinite(t_c) || !(t_c + 273.15 > 0)) {
+        throwCalcError(what, "temperature at or below absolute zero");
+    }
+    return t_c;
+}
 
 // Rounds a 64-bit value to the nearest 32-bit float, as every store into a
 // form-level value does; throws when the value or the rounded one is not finite

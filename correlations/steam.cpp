@@ -19,84 +19,106 @@ void requirePressure(float p_kgf, const char* what) {
     }
 }
 
-}  // namespace
+// Enthalpy and volume of the steam equation at the reduced temperature theta
+// (its powers shared with the entropy).
+SteamEnthVolResult steamEnthVol(double t_c, float p_kgf, rounded::Powers& theta) {
+    rounded::Powers tau((t_c + 273.15) / 1000);  // thousands of kelvin
+    // Pressure in hundreds of kgf/cm2, held as a 32-bit value everywhere.
+    const double psi = static_cast<float>(static_cast<double>(p_kgf) / 100);
+    if (psi == 0) throw CalcError("steam equation: pressure too small");
+    if (tau - 0.21 == 0) throw CalcError("steam equation: zero divisor at -63.15 °C");
+    rounded::Powers tau21(tau - 0.21);
 
-SteamProps SteamEntr(double t_c, float p_kgf) {
-    requireTemperature(t_c, "steam equation");
-    requirePressure(p_kgf, "steam equation");
-    // Reduced by the critical point: 647.3 K and 225.65 kgf/cm2.
-    const double theta = (t_c + 273.15) / 647.3;
-    const double beta = p_kgf / 225.65;
+    double h =
+        (0.0644126 - 0.268671 / tau.pow(8) - 0.00216661 / tau.pow(14)) * rounded::pow(psi, 2);
+    h = (0.758195 - 7.97826 / tau.pow(2) - (3.078455 * tau - 0.21549) / tau21.pow(3)) * psi + h;
+    h = (((theta.log() * 11.02849 + 503.43) + 229.2569 * theta) + 37.93129 * theta.pow(2)) + h;
+
+    const double v = 0.047061 * tau / psi + 0.00032371 + 0.00025 * tau - 0.0011354 / tau.pow(2) -
+                     0.0004381 / tau21.pow(2) -
+                     (2.549e-5 / tau.pow(8) + 1.236e-7 / tau.pow(14) - 5.5e-5) * psi;
+    return {requireFinite(h, "steam enthalpy"), requireFinite(v, "steam volume")};
+}
+
+// The pressure's terms of the steam equation, the same at every temperature:
+// a temperature search evaluates them once.
+struct SteamPressure {
+    explicit SteamPressure(float p)
+        : p_kgf(p),
+          beta(p / 225.65),  // reduced by the critical pressure, 225.65 kgf/cm2
+          logTerm(rounded::log(beta / 2.7600265e-5)),
+          betaCubed(rounded::pow(beta, 3)) {}
+
+    float p_kgf;
+    double beta;
+    double logTerm;
+    double betaCubed;
+};
+
+// The steam equation at t (°C), the arguments checked.
+SteamProps steamEntr(double t_c, const SteamPressure& p) {
+    const double beta = p.beta;
+    // Reduced by the critical temperature, 647.3 K.
+    rounded::Powers theta((t_c + 273.15) / 647.3);
 
     double s0 = 0;
-    for (int k = 2; k <= 5; ++k) s0 = s0 + kA[k] * rounded::pow(theta, k - 2);
-    s0 = s0 + kA[1] * rounded::log(theta);
+    for (int k = 2; k <= 5; ++k) s0 = s0 + kA[k] * theta.pow(k - 2);
+    s0 = s0 + kA[1] * theta.log();
 
-    const double b1 = 0.013347341999999998 / rounded::pow(theta, 3.82) +
+    const double b1 = 0.013347341999999998 / theta.pow(3.82) +
                       ((beta / 2) * 1.32735 - 1) * 8.06867e-5 +
-                      (1.551075 - beta / 2) * rounded::pow(theta, 1.82) * 3.17362e-5 * 2.82;
+                      (1.551075 - beta / 2) * theta.pow(1.82) * 3.17362e-5 * 2.82;
     double g = b1 * beta;
-    g = g + rounded::log(beta / 2.7600265e-5) * 0.01349921;
+    g = g + p.logTerm * 0.01349921;  // log(beta / 2.7600265e-5)
 
     const double c1 = 0.00013936224 / 3;
     const double c2 = (14.0 / 3) * 0.00293945;
     const double c3 = (14.0 / 5) * 1.26591;
     const double c4 = 11.0 / 4;
-    const double b3 = c1 / rounded::pow(theta, 33) +
-                      (c2 + (c3 * beta - c4 * rounded::pow(theta, 3)) * 0.000670126 * beta) /
-                          rounded::pow(theta, 15);
-    g = g + b3 * rounded::pow(beta, 3);
+    const double b3 = c1 / theta.pow(33) +
+                      (c2 + (c3 * beta - c4 * theta.pow(3)) * 0.000670126 * beta) / theta.pow(15);
+    g = g + b3 * p.betaCubed;  // beta^3
 
     SteamProps r;
     r.s_kcal_kgK = requireFinite(s0 - 8.16525 * g, "steam entropy");
-    const SteamEnthVolResult hv = SteamEnthVol(t_c, p_kgf);
+    const SteamEnthVolResult hv = steamEnthVol(t_c, p.p_kgf, theta);
     r.h_kcal = hv.h_kcal;
     r.v_m3kg = hv.v_m3kg;
     return r;
 }
 
+}  // namespace
+
+SteamProps SteamEntr(double t_c, float p_kgf) {
+    requireTemperature(t_c, "steam equation");
+    requirePressure(p_kgf, "steam equation");
+    return steamEntr(t_c, SteamPressure(p_kgf));
+}
+
 SteamEnthVolResult SteamEnthVol(double t_c, float p_kgf) {
     requireTemperature(t_c, "steam equation");
     requirePressure(p_kgf, "steam equation");
-    const double theta = (t_c + 273.15) / 647.3;
-    const double tau = (t_c + 273.15) / 1000;  // thousands of kelvin
-    // Pressure in hundreds of kgf/cm2, held as a 32-bit value everywhere.
-    const double psi = static_cast<float>(static_cast<double>(p_kgf) / 100);
-    if (psi == 0) throw CalcError("steam equation: pressure too small");
-    if (tau - 0.21 == 0) throw CalcError("steam equation: zero divisor at -63.15 °C");
-
-    double h = (0.0644126 - 0.268671 / rounded::pow(tau, 8) - 0.00216661 / rounded::pow(tau, 14)) *
-               rounded::pow(psi, 2);
-    h = (0.758195 - 7.97826 / rounded::pow(tau, 2) -
-         (3.078455 * tau - 0.21549) / rounded::pow(tau - 0.21, 3)) *
-            psi +
-        h;
-    h = (((rounded::log(theta) * 11.02849 + 503.43) + 229.2569 * theta) +
-         37.93129 * rounded::pow(theta, 2)) +
-        h;
-
-    const double v =
-        0.047061 * tau / psi + 0.00032371 + 0.00025 * tau - 0.0011354 / rounded::pow(tau, 2) -
-        0.0004381 / rounded::pow(tau - 0.21, 2) -
-        (2.549e-5 / rounded::pow(tau, 8) + 1.236e-7 / rounded::pow(tau, 14) - 5.5e-5) * psi;
-    return {requireFinite(h, "steam enthalpy"), requireFinite(v, "steam volume")};
+    rounded::Powers theta((t_c + 273.15) / 647.3);
+    return steamEnthVol(t_c, p_kgf, theta);
 }
 
 namespace {
 
-// u: temperature in hundreds of °C, already in the precision its caller gives.
-double waterEnthalpy(double u, float p_kgf) {
+// hundreds: temperature in hundreds of °C, already in the precision its
+// caller gives.
+double waterEnthalpy(double hundreds, float p_kgf) {
     // Pressure back in MPa by 0.0980665, not by 1/10.1972, rounded to 32 bits.
     const float p_mpa = toFloat32(0.0980665 * static_cast<double>(p_kgf), "water enthalpy");
     const double x = (50.0f - static_cast<double>(p_mpa)) / 10.0f;
     const double x1 = static_cast<float>(x);  // the first-order term uses 32 bits
+    rounded::Powers u(hundreds);
     if (u + 0.5 == 0) throw CalcError("water enthalpy: zero divisor at -50 °C");
 
-    const double a0 = 49.4 + 402.5 * u + 4.767 * rounded::pow(u, 2) + 0.0333 * rounded::pow(u, 6);
-    const double a1 = -9.25 + 1.67 * u + 0.00736 * rounded::pow(u, 6) -
-                      0.008000001 * rounded::pow(1 / (u + 0.5), 5);
-    const double a2 = -0.073 + 0.07900001 * u + 0.00068 * rounded::pow(u, 6);
-    const double a4 = 3.39e-08 * rounded::pow(u, 12);
+    const double a0 = 49.4 + 402.5 * u + 4.767 * u.pow(2) + 0.0333 * u.pow(6);
+    const double a1 =
+        -9.25 + 1.67 * u + 0.00736 * u.pow(6) - 0.008000001 * rounded::pow(1 / (u + 0.5), 5);
+    const double a2 = -0.073 + 0.07900001 * u + 0.00068 * u.pow(6);
+    const double a4 = 3.39e-08 * u.pow(12);
     const double h_kj = ((a0 + x1 * a1) + rounded::pow(x, 2.0) * a2) + rounded::pow(x, 4.0) * a4;
     return requireFinite(h_kj / 4.1868, "water enthalpy");
 }
@@ -126,12 +148,14 @@ struct SecantFailed {};
 
 class Search {
   public:
-    Search(double h, float p, TempFromPIResult& r) : h_(h), p_(p), r_(r) {}
+    Search(double h, float p, TempFromPIResult& r) : h_(h), p_(p), pressure_(p), r_(r) {}
 
     // Steam-equation enthalpy at t; the last call's results stay in r_.
     double enthalpyAt(double t) {
         ++r_.evaluations;
-        r_.steam = SteamEntr(t, p_);
+        requireTemperature(t, "steam equation");
+        requirePressure(p_, "steam equation");
+        r_.steam = steamEntr(t, pressure_);
         r_.steam_evaluated = true;
         r_.ResT = t;
         return r_.steam.h_kcal;
@@ -209,6 +233,7 @@ class Search {
 
     double h_;
     float p_;
+    SteamPressure pressure_;  // the pressure's terms, once for every trial
     TempFromPIResult& r_;
 };
 

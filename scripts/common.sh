@@ -17,7 +17,7 @@ WINDOW_PACKAGES=(
 )
 DEVELOPMENT_PACKAGES=(
   libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev liblzma-dev
   xvfb xauth
   clang clang-format libclang-rt-14-dev valgrind
   qt6-svg-dev help2man man-db dpkg-dev file lintian appstream desktop-file-utils

@@ -1,10 +1,10 @@
 // exp, log and pow against GNU MPFR, which computes the exactly rounded double
-// of each call. Every result must match it bit for bit, except results in the
-// subnormal range, which may be one unit off (they are rounded twice).
+// of each call. Every result must match it bit for bit, subnormal results
+// included, with the exact products from fused multiply-add and from Dekker's
+// split alike.
 #include <gtest/gtest.h>
-#include <mpfr.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -19,129 +19,32 @@
 #include <vector>
 
 #include "correlations/rounded_math.h"
+#include "tests/correlations/mpfr_oracle.h"
 
 namespace steamcalc {
 namespace {
 
-enum class Fn { Exp, Log, Pow };
+using test::bits;
+using test::call;
+using test::describe;
+using test::Fn;
+using test::Oracle;
+using test::sameBits;
+using test::Tally;
 
-// MPFR at the precision and exponent range of a double: after
-// mpfr_subnormalize its result is what an IEEE double operation with exact
-// rounding to nearest gives, subnormals, overflow and underflow included.
-class Oracle {
-  public:
-    Oracle() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
-        // A double is m·2^e with 0.5 <= m < 1 and -1073 <= e <= 1024 in
-        // MPFR's convention (2^-1074 is 0.5·2^-1073).
-        mpfr_set_emin(-1073);
-        mpfr_set_emax(1024);
-        mpfr_inits2(53, x_, y_, r_, static_cast<mpfr_ptr>(nullptr));
+// Runs body once with each variant of the exact products this processor has
+// (the fused one only where it has fused multiply-add), naming the variant in
+// failure messages, and restores the start-up choice.
+template <typename Body>
+void forEachProductVariant(Body body) {
+    const bool initial = rounded::fusedProducts();
+    for (const bool fused : {false, true}) {
+        if (rounded::setFusedProducts(fused) != fused) continue;
+        SCOPED_TRACE(fused ? "products by fused multiply-add" : "products by Dekker's split");
+        body();
     }
-    ~Oracle() {
-        mpfr_clears(x_, y_, r_, static_cast<mpfr_ptr>(nullptr));
-        mpfr_set_emin(emin_);
-        mpfr_set_emax(emax_);
-        mpfr_free_cache();
-    }
-    Oracle(const Oracle&) = delete;
-    Oracle& operator=(const Oracle&) = delete;
-
-    double operator()(Fn fn, double x, double y) {
-        mpfr_set_d(x_, x, MPFR_RNDN);  // exact: same precision and range
-        mpfr_set_d(y_, y, MPFR_RNDN);
-        int t = 0;
-        switch (fn) {
-            case Fn::Exp:
-                t = mpfr_exp(r_, x_, MPFR_RNDN);
-                break;
-            case Fn::Log:
-                t = mpfr_log(r_, x_, MPFR_RNDN);
-                break;
-            case Fn::Pow:
-                t = mpfr_pow(r_, x_, y_, MPFR_RNDN);
-                break;
-        }
-        t = mpfr_check_range(r_, t, MPFR_RNDN);
-        mpfr_subnormalize(r_, t, MPFR_RNDN);
-        return mpfr_get_d(r_, MPFR_RNDN);
-    }
-
-  private:
-    mpfr_exp_t emin_, emax_;
-    mpfr_t x_, y_, r_;
-};
-
-double call(Fn fn, double x, double y) {
-    switch (fn) {
-        case Fn::Exp:
-            return rounded::exp(x);
-        case Fn::Log:
-            return rounded::log(x);
-        case Fn::Pow:
-            return rounded::pow(x, y);
-    }
-    return 0;
+    rounded::setFusedProducts(initial);
 }
-
-std::string describe(Fn fn, double x, double y) {
-    char text[96];
-    switch (fn) {
-        case Fn::Exp:
-            std::snprintf(text, sizeof text, "exp(%a)", x);
-            break;
-        case Fn::Log:
-            std::snprintf(text, sizeof text, "log(%a)", x);
-            break;
-        case Fn::Pow:
-            std::snprintf(text, sizeof text, "pow(%a, %a)", x, y);
-            break;
-    }
-    return text;
-}
-
-std::uint64_t bits(double v) {
-    return std::bit_cast<std::uint64_t>(v);
-}
-
-bool sameBits(double a, double b) {
-    return (std::isnan(a) && std::isnan(b)) || bits(a) == bits(b);
-}
-
-// Distance in units in the last place between two finite doubles of the same
-// sign (or zeros): adjacent doubles have adjacent bit patterns.
-std::uint64_t ulps(double a, double b) {
-    if (std::signbit(a) != std::signbit(b)) return std::numeric_limits<std::uint64_t>::max();
-    return bits(a) > bits(b) ? bits(a) - bits(b) : bits(b) - bits(a);
-}
-
-// Collects the calls whose result differs from the oracle's and prints the
-// first few with their arguments in hexadecimal, so they can be replayed.
-class Tally {
-  public:
-    void check(Fn fn, double x, double y, double expected, double got) {
-        ++calls_;
-        if (sameBits(expected, got)) return;
-        // Results at or below the smallest normal are rounded twice.
-        const bool subnormal = std::isfinite(expected) && std::isfinite(got) &&
-                               std::fabs(expected) <= DBL_MIN && ulps(expected, got) == 1;
-        (subnormal ? subnormal_off_ : mismatches_)++;
-        if (!subnormal && mismatches_ <= kShown) {
-            char text[160];
-            std::snprintf(text, sizeof text, " = %a (%.17g), expected %a (%.17g)\n", got, got,
-                          expected, expected);
-            report_ += "  " + describe(fn, x, y) + text;
-        }
-    }
-    int mismatches() const { return mismatches_; }
-    int subnormalOffByOne() const { return subnormal_off_; }
-    int calls() const { return calls_; }
-    const std::string& report() const { return report_; }
-
-  private:
-    static constexpr int kShown = 8;
-    int calls_ = 0, mismatches_ = 0, subnormal_off_ = 0;
-    std::string report_;
-};
 
 // Random arguments from the raw 64-bit generator, so the samples are the same
 // with every standard library (the std distributions are not specified bit
@@ -315,24 +218,77 @@ TEST_P(RoundedMathOracle, MatchesExactRounding) {
     std::uint64_t seed = 0xcbf29ce484222325u;
     for (const char* c = group.name; *c; ++c)
         seed = (seed ^ static_cast<unsigned char>(*c)) * 0x100000001b3u;
+    std::vector<Args> args;
     Draw draw(seed);
-    Tally tally;
-    for (int i = 0; i < group.count; ++i) {
-        const Args a = group.args(draw);
-        tally.check(group.fn, a.x, a.y, oracle(group.fn, a.x, a.y), call(group.fn, a.x, a.y));
-    }
-    EXPECT_EQ(tally.mismatches(), 0) << "of " << tally.calls() << " calls; the first:\n"
-                                     << tally.report();
-    if (tally.subnormalOffByOne() > 0) {
-        std::printf("%s: %d subnormal results one unit off (allowed)\n", group.name,
-                    tally.subnormalOffByOne());
-    }
+    for (int i = 0; i < group.count; ++i) args.push_back(group.args(draw));
+    std::vector<double> expected;
+    for (const Args& a : args) expected.push_back(oracle(group.fn, a.x, a.y));
+    forEachProductVariant([&] {
+        Tally tally;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const Args& a = args[i];
+            tally.check(group.fn, a.x, a.y, expected[i], call(group.fn, a.x, a.y));
+        }
+        EXPECT_EQ(tally.mismatches(), 0) << "of " << tally.calls() << " calls; the first:\n"
+                                         << tally.report();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RoundedMathOracle, testing::ValuesIn(kGroups),
                          [](const testing::TestParamInfo<Group>& info) {
                              return std::string(info.param.name);
                          });
+
+// A Powers object shares the logarithm and the squares of its base between
+// requests; each answer must be the very double pow and log give, whatever
+// the order of the requests, for bases the shortcuts take (moderate, and
+// with few bits, where the power can be exactly a midpoint) and for every
+// base they leave to pow (negative, zero, tiny, huge, special).
+TEST(RoundedMath, PowersAsPowAndLog) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const double exponents[] = {3.82, 1.82, 0,     1,    2,     3,   4,   5,    6,      8,
+                                12,   14,   15,    33,   64,    65,  127, -1,   -3,     0.5,
+                                1.5,  2.5,  -0.25, 1e10, -1e10, nan, inf, -inf, 0x1p-60};
+    std::vector<double> bases = {0.0,         -0.0,       inf,    -inf,
+                                 nan,         1,          -1,     0x1p-1074,
+                                 DBL_MAX,     0x1p-12,    0x1p12, 0x1.0000000000001p12,
+                                 1 - 0x1p-53, 1 + 0x1p-52};
+    Draw draw(0x90e5);
+    for (int i = 0; i < 3000; ++i) {
+        bases.push_back(draw.uniform(0.3, 2));   // reduced temperatures
+        bases.push_back(draw.uniform(-10, 10));  // signed differences, logs
+        bases.push_back(draw.coin() ? draw.binades(-30, 30) : -draw.binades(-30, 30));
+        const int n = draw.integer(3, 6);  // x^n can be a midpoint
+        bases.push_back(std::ldexp(draw.shortMantissa((54 + n - 1) / n), draw.integer(-8, 8)));
+    }
+    int mismatches = 0;
+    std::string report;
+    const auto expect = [&](const char* what, double x, double y, double expected, double got) {
+        if (sameBits(expected, got)) return;
+        if (++mismatches <= 8) {
+            char text[160];
+            std::snprintf(text, sizeof text, "  %s of %a, %a: %a, expected %a\n", what, x, y, got,
+                          expected);
+            report += text;
+        }
+    };
+    forEachProductVariant([&] {
+        for (const double x : bases) {
+            rounded::Powers powers(x);
+            for (int k = 0; k < 12; ++k) {
+                const int pick = draw.integer(0, static_cast<int>(std::size(exponents)));
+                if (pick == static_cast<int>(std::size(exponents))) {
+                    expect("log", x, 0, rounded::log(x), powers.log());
+                } else {
+                    const double y = exponents[pick];
+                    expect("power", x, y, rounded::pow(x, y), powers.pow(y));
+                }
+            }
+        }
+    });
+    EXPECT_EQ(mismatches, 0) << "the first:\n" << report;
+}
 
 // Arguments with an exact or special result, compared with the C library's
 // exp, log and pow, whose special values are fixed by the C standard: NaN,

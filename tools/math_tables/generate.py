@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes correlations/rounded_math_tables.h: the constants and tables of the
 correctly rounded exp, log and pow, each a double-double (hi + lo) accurate to
-about 2^-106, computed with Python's decimal module at 60 digits.
+about 2^-106, and the third parts that make them triple-doubles (hi + lo +
+third, about 2^-159) for the rare results that need more, computed with
+Python's decimal module at 80 digits.
 
     python3 tools/math_tables/generate.py > correlations/rounded_math_tables.h
 """
 from decimal import Decimal, getcontext
 
-getcontext().prec = 60
+getcontext().prec = 80
 
 LN2 = Decimal(2).ln()
 
@@ -17,12 +19,20 @@ LN2 = Decimal(2).ln()
 LOG_K_FIRST, LOG_K_LAST = 90, 182
 # exp: 2^(j/128) for j = 0..127.
 EXP_STEPS = 128
+# Coefficients 1/k and 1/k! of the series.
+INVERSES, FACTORIALS = 22, 16
 
 
 def dd(value):
     hi = float(value)
     lo = float(value - Decimal(hi))
     return hi, lo
+
+
+def third(value):
+    """The third double of value as a triple-double: value - hi - lo, rounded."""
+    hi, lo = dd(value)
+    return float(value - Decimal(hi) - Decimal(lo))
 
 
 def hexf(v):
@@ -45,6 +55,7 @@ def main():
     w("")
     hi, lo = dd(LN2)
     w(f"inline constexpr DoubleDouble kLn2 = {{{hexf(hi)}, {hexf(lo)}}};")
+    w(f"inline constexpr double kLn2Third = {hexf(third(LN2))};")
     # ln 2 = hi + lo with 41 significant bits in hi, so that e * hi is exact
     # for every binary exponent e of a double.
     hi41 = Decimal(round(LN2 * (Decimal(2) ** 41))) / (Decimal(2) ** 41)
@@ -57,10 +68,12 @@ def main():
     part1 = Decimal(round(step * (Decimal(2) ** 42))) / (Decimal(2) ** 42)
     part2 = float(step - part1)
     part3 = float(step - part1 - Decimal(part2))
-    w("// ln 2 / 128 = part1 + part2 + part3; part1 has 35 significant bits.")
+    part4 = float(step - part1 - Decimal(part2) - Decimal(part3))
+    w("// ln 2 / 128 = part1 + part2 + part3 (+ part4, far below); part1 has 35 significant bits.")
     w(f"inline constexpr double kLn2By128Part1 = {hexf(float(part1))};")
     w(f"inline constexpr double kLn2By128Part2 = {hexf(part2)};")
     w(f"inline constexpr double kLn2By128Part3 = {hexf(part3)};")
+    w(f"inline constexpr double kLn2By128Part4 = {hexf(part4)};")
     w(f"inline constexpr double k128ByLn2 = {hexf(float(EXP_STEPS / LN2))};")
     w("")
     w(f"inline constexpr int kLogFirstK = {LOG_K_FIRST};")
@@ -84,20 +97,45 @@ def main():
     w("};")
     w("")
     w("// 1/k for the polynomials, as double-doubles.")
-    w("inline constexpr DoubleDouble kInverse[16] = {")
+    w(f"inline constexpr DoubleDouble kInverse[{INVERSES}] = {{")
     w("    {0x0p+0, 0x0p+0},")
-    for k in range(1, 16):
+    for k in range(1, INVERSES):
         hi, lo = dd(Decimal(1) / k)
         w(f"    {{{hexf(hi)}, {hexf(lo)}}},")
     w("};")
     w("// 1/k! as double-doubles.")
-    w("inline constexpr DoubleDouble kInverseFactorial[16] = {")
+    w(f"inline constexpr DoubleDouble kInverseFactorial[{FACTORIALS}] = {{")
     f = Decimal(1)
-    for k in range(16):
+    for k in range(FACTORIALS):
         if k > 0:
             f *= k
         hi, lo = dd(Decimal(1) / f)
         w(f"    {{{hexf(hi)}, {hexf(lo)}}},")
+    w("};")
+    w("")
+    w("// The third parts: with them each value above is a triple-double,")
+    w("// hi + lo + third to about 2^-159.")
+    w("// -log(invc) of kLog.")
+    w(f"inline constexpr double kLogThird[{LOG_K_LAST - LOG_K_FIRST + 1}] = {{")
+    for k in range(LOG_K_FIRST, LOG_K_LAST + 1):
+        invc = 128.0 / k
+        w(f"    {hexf(third(-Decimal(invc).ln()))},")
+    w("};")
+    w(f"inline constexpr double kExp2Third[{EXP_STEPS}] = {{")
+    for j in range(EXP_STEPS):
+        w(f"    {hexf(third((LN2 * j / EXP_STEPS).exp()))},")
+    w("};")
+    w(f"inline constexpr double kInverseThird[{INVERSES}] = {{")
+    w("    0x0p+0,")
+    for k in range(1, INVERSES):
+        w(f"    {hexf(third(Decimal(1) / k))},")
+    w("};")
+    w(f"inline constexpr double kInverseFactorialThird[{FACTORIALS}] = {{")
+    f = Decimal(1)
+    for k in range(FACTORIALS):
+        if k > 0:
+            f *= k
+        w(f"    {hexf(third(Decimal(1) / f))},")
     w("};")
     w("")
     w("}  // namespace steamcalc::rounded::tables")
