@@ -73,8 +73,6 @@ class TempSlot {
 
     const Value& value() const { return value_; }
     bool isEmpty() const { return std::holds_alternative<std::monostate>(value_); }
-    bool isFloat32() const { return std::holds_alternative<float>(value_); }
-    bool isText() const { return std::holds_alternative<std::string>(value_); }
 
     // The value as a 64-bit number: empty is 0, a 32-bit float widens exactly,
     // a text is read by the locale's rules (TextConversionError, with the

@@ -26,10 +26,10 @@ constexpr double kKj = kKjPerKcal;
 
 // The T,h pressure searches: the first step is 100 kgf/cm2, divided by ten at
 // each overshoot. Past 1000 kgf/cm2 (about 98 MPa, far beyond the steam
-// equation's range) or after this many trials no medium has the parameters.
+// equation's range) or after kMaxPressureTrials trials no medium has the
+// parameters.
 constexpr double kFirstPressureStep = 100;
 constexpr double kSearchPressureLimitKgf = 1000;
-constexpr int kMaxPressureTrials = 500;
 constexpr double kTemperatureTolerance = 0.001;  // °C
 constexpr double kEnthalpyTolerance = 0.001;     // kcal/kg
 constexpr double kLowestTemperatureC = 0.01;     // the triple point

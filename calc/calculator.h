@@ -15,6 +15,11 @@ namespace steamcalc {
 // steam equation at the saturation point takes its place there.
 inline constexpr double kVapourVolumeFitLowerMpa = 4.07;
 
+// The superheated T,h pressure search tries at most this many pressures, each
+// with a temperature search, and then at most one more where its step no
+// longer changes the 32-bit pressure.
+inline constexpr int kMaxPressureTrials = 500;
+
 class Calculator {
   public:
     // The calculator works on the window's form values and the program's one

@@ -1,18 +1,17 @@
 #include "calc/numtext.h"
 
+#include <fast_float/fast_float.h>
+
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 
-#include "calc/decimal_binary.h"
 #include "correlations/calc_error.h"
 
 namespace steamcalc {
@@ -29,154 +28,256 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-struct Scanned {
-    bool valid = false;
-    bool negative = false;
-    bool zero = true;         // every mantissa digit is 0
-    bool magnitudeUp = true;  // decimal exponent of the leading digit >= 0
-    std::string_view body;    // trimmed text: sign, mantissa, exponent
-    bool plusSign = false;    // body starts with '+'
-};
-
-// Checks the grammar and notes what the conversion needs. One pass, no copies.
-Scanned scan(std::string_view s, char decimal) {
-    Scanned r;
+// The number between the blanks when the text has the accepted form, without
+// a leading '+' (the conversion takes only '-'); an empty view otherwise.
+std::string_view numberBody(std::string_view s, char decimal) {
     std::size_t i = 0, end = s.size();
     while (i < end && isBlank(s[i])) ++i;
     while (end > i && isBlank(s[end - 1])) --end;
-    const std::size_t begin = i;
+    std::size_t begin = i;
     if (i < end && (s[i] == '+' || s[i] == '-')) {
-        r.negative = s[i] == '-';
-        r.plusSign = s[i] == '+';
+        if (s[i] == '+') ++begin;
         ++i;
     }
-
-    // Mantissa. Position of the first non-zero digit relative to the separator
-    // gives the decimal exponent of the leading digit (before the E part).
-    std::int64_t intDigits = 0, leadingZeros = 0, digits = 0;
+    std::size_t digits = 0;
     while (i < end && isDigit(s[i])) {
-        if (r.zero) {
-            if (s[i] == '0') {
-                ++leadingZeros;
-            } else {
-                r.zero = false;
-            }
-        }
-        ++intDigits;
+        ++digits;
         ++i;
     }
-    digits = intDigits;
     if (i < end && s[i] == decimal) {
         ++i;
         while (i < end && isDigit(s[i])) {
-            if (r.zero) {
-                if (s[i] == '0') {
-                    ++leadingZeros;
-                } else {
-                    r.zero = false;
-                }
-            }
             ++digits;
             ++i;
         }
     }
-    if (digits == 0) return r;
-
-    // Exponent, saturated: beyond a billion the result is 0 or overflow anyway,
-    // and the saturation keeps the arithmetic below from overflowing.
-    std::int64_t exponent = 0;
+    if (digits == 0) return {};
     if (i < end && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
-        bool expNegative = false;
-        if (i < end && (s[i] == '+' || s[i] == '-')) {
-            expNegative = s[i] == '-';
-            ++i;
-        }
-        if (i == end || !isDigit(s[i])) return r;
-        constexpr std::int64_t kExpCap = 1'000'000'000'000;
-        while (i < end && isDigit(s[i])) {
-            if (exponent < kExpCap) exponent = exponent * 10 + (s[i] - '0');
-            ++i;
-        }
-        if (expNegative) exponent = -exponent;
+        if (i < end && (s[i] == '+' || s[i] == '-')) ++i;
+        if (i == end || !isDigit(s[i])) return {};
+        while (i < end && isDigit(s[i])) ++i;
     }
-    if (i != end) return r;
-
-    r.valid = true;
-    r.magnitudeUp = (intDigits - 1 - leadingZeros + exponent) >= 0;
-    r.body = s.substr(begin, end - begin);
-    return r;
+    if (i != end) return {};
+    return s.substr(begin, end - begin);
 }
 
 template <class T, class Result>
 Result parseImpl(std::string_view text, const NumberLocale& loc) {
-    const Scanned sc = scan(text, loc.decimal);
-    if (!sc.valid) return {ParseStatus::NotANumber, T(0)};
+    const std::string_view body = numberBody(text, loc.decimal);
+    if (body.empty()) return {ParseStatus::NotANumber, T(0)};
 
-    // std::from_chars wants '.' as separator and no leading '+'. It rounds
-    // correctly straight to T, which a detour through double would not do for
-    // floats (two roundings in a row can land on the wrong neighbour).
-    std::string_view body = sc.body;
-    if (sc.plusSign) body.remove_prefix(1);
-    char small[128];
-    std::string large;
-    const char* first = body.data();
-    if (loc.decimal != '.') {
-        char* out = small;
-        if (body.size() > sizeof small) {
-            large.assign(body);
-            out = large.data();
-        } else {
-            std::memcpy(small, body.data(), body.size());
-        }
-        if (char* sep = static_cast<char*>(std::memchr(out, loc.decimal, body.size()))) *sep = '.';
-        first = out;
-    }
-    const char* last = first + body.size();
-
-#ifdef STEAMCALC_NO_FLOAT_CHARCONV
-    // This standard library has no locale-free conversion of text to floating
-    // point; the exact conversion of decimal_binary gives the same results.
-    const std::string_view digits(first, static_cast<std::size_t>(last - first));
-    detail::DecimalResult<T> res{detail::DecimalStatus::Invalid, T(0)};
-    if constexpr (std::is_same_v<T, float>) {
-        res = detail::decimalToFloat(digits);
-    } else {
-        res = detail::decimalToDouble(digits);
-    }
-    switch (res.status) {
-        case detail::DecimalStatus::Ok:
-        case detail::DecimalStatus::Underflow:
-            return {ParseStatus::Ok, res.value};
-        case detail::DecimalStatus::Overflow:
-            return {ParseStatus::Overflow, T(0)};
-        case detail::DecimalStatus::Invalid:
-            break;
-    }
-#else
+    // One rounding, straight from the decimal text to T (a detour through
+    // double would round floats twice and could land on the wrong
+    // neighbour), to nearest with ties to even, whatever the locale and the
+    // floating-point environment. The separator is the locale's.
     T value = T(0);
-    const auto res = std::from_chars(first, last, value, std::chars_format::general);
-    if (res.ec == std::errc() && res.ptr == last) return {ParseStatus::Ok, value};
-    if (res.ec == std::errc::result_out_of_range && !sc.zero) {
-        // Too large: overflow. Too small (below half the smallest subnormal):
-        // the correctly rounded result is a zero of the text's sign.
-        if (sc.magnitudeUp) return {ParseStatus::Overflow, T(0)};
-        return {ParseStatus::Ok, sc.negative ? -T(0) : T(0)};
+    const char* const last = body.data() + body.size();
+    const fast_float::parse_options options(fast_float::chars_format::general, loc.decimal);
+    const auto res = fast_float::from_chars_advanced(body.data(), last, value, options);
+    if (res.ec != std::errc() || res.ptr != last) {
+        // The form was checked above, so this is not expected.
+        return {ParseStatus::NotANumber, T(0)};
     }
-#endif
-    // The grammar was checked above, so this is not expected.
-    return {ParseStatus::NotANumber, T(0)};
+    // A magnitude beyond the range rounds to infinity: an overflow. One below
+    // half the smallest subnormal rounds to a zero of the text's sign.
+    if (std::isinf(value)) return {ParseStatus::Overflow, T(0)};
+    return {ParseStatus::Ok, value};
 }
 
 // ---------------------------------------------------------------------------
 // Formatting
 
-// The first `sig` significant decimal digits of a positive finite value,
-// rounded to nearest with exact ties to even from its exact binary value: the
-// value is about value x 10^(exponent - sig + 1), with sig digits in value.
-struct Digits {
-    std::uint64_t value;
-    int exponent;  // of the first digit
+// An unsigned integer of at most kLimbs 32-bit limbs, least significant first:
+// the exact products and quotients that turn a binary value into decimal
+// digits. The widest is a double's 53-bit mantissa times 5^340 (a subnormal
+// written with 17 digits), 843 bits.
+class WideUint {
+  public:
+    explicit WideUint(std::uint64_t v) {
+        limbs_[0] = static_cast<std::uint32_t>(v);
+        limbs_[1] = static_cast<std::uint32_t>(v >> 32);
+        size_ = limbs_[1] != 0 ? 2 : (limbs_[0] != 0 ? 1 : 0);
+    }
+
+    void mulSmall(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size_; ++i) {
+            const std::uint64_t t = std::uint64_t{limbs_[i]} * factor + carry;
+            limbs_[i] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        if (carry != 0) push(static_cast<std::uint32_t>(carry));
+    }
+
+    void mulPow5(int n) {
+        constexpr std::uint32_t kPow5_13 = 1220703125;  // the largest power of 5 in a limb
+        for (; n >= 13; n -= 13) mulSmall(kPow5_13);
+        std::uint32_t rest = 1;
+        for (; n > 0; --n) rest *= 5;
+        if (rest != 1) mulSmall(rest);
+    }
+
+    void shiftLeft(int bits) {
+        if (size_ == 0 || bits == 0) return;
+        const int words = bits / 32;
+        const int rest = bits % 32;
+        if (size_ + words + 1 > kLimbs) throw CalcError("number formatting: value too wide");
+        if (rest != 0) {
+            std::uint32_t carry = 0;
+            for (int i = 0; i < size_; ++i) {
+                const std::uint32_t next = limbs_[i] >> (32 - rest);
+                limbs_[i] = (limbs_[i] << rest) | carry;
+                carry = next;
+            }
+            if (carry != 0) limbs_[size_++] = carry;
+        }
+        if (words != 0) {
+            for (int i = size_ - 1; i >= 0; --i) limbs_[i + words] = limbs_[i];
+            for (int i = 0; i < words; ++i) limbs_[i] = 0;
+            size_ += words;
+        }
+    }
+
+    void shiftRightOne() {
+        for (int i = 0; i < size_; ++i) {
+            const std::uint32_t high = i + 1 < size_ ? limbs_[i + 1] << 31 : 0u;
+            limbs_[i] = (limbs_[i] >> 1) | high;
+        }
+        trim();
+    }
+
+    int bitLength() const {
+        if (size_ == 0) return 0;
+        return 32 * (size_ - 1) + std::bit_width(limbs_[size_ - 1]);
+    }
+
+    bool bit(int i) const {
+        const int word = i / 32;
+        return word < size_ && ((limbs_[word] >> (i % 32)) & 1u) != 0;
+    }
+
+    // Whether any of the bits below bit i is set.
+    bool anyBelow(int i) const {
+        const int word = i / 32;
+        for (int k = 0; k < word && k < size_; ++k) {
+            if (limbs_[k] != 0) return true;
+        }
+        if (word >= size_ || i % 32 == 0) return false;
+        return (limbs_[word] & ((1u << (i % 32)) - 1)) != 0;
+    }
+
+    // The value shifted right by `bits`; the caller knows that it fits.
+    std::uint64_t shiftedRight(int bits) const {
+        const int word = bits / 32;
+        const int rest = bits % 32;
+        const auto limb = [&](int i) -> std::uint64_t { return i < size_ ? limbs_[i] : 0; };
+        const std::uint64_t low = limb(word) | limb(word + 1) << 32;
+        if (rest == 0) return low;
+        return low >> rest | limb(word + 2) << (64 - rest);
+    }
+
+    friend int compare(const WideUint& a, const WideUint& b) {
+        if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
+        for (int i = a.size_ - 1; i >= 0; --i) {
+            if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+        }
+        return 0;
+    }
+
+    // *this -= b, where *this >= b.
+    void subtract(const WideUint& b) {
+        std::int64_t borrow = 0;
+        for (int i = 0; i < size_; ++i) {
+            std::int64_t t = std::int64_t{limbs_[i]} - borrow;
+            if (i < b.size_) t -= b.limbs_[i];
+            borrow = t < 0 ? 1 : 0;
+            limbs_[i] = static_cast<std::uint32_t>(t + (borrow << 32));
+        }
+        trim();
+    }
+
+  private:
+    static constexpr int kLimbs = 32;
+
+    void push(std::uint32_t limb) {
+        if (size_ == kLimbs) throw CalcError("number formatting: value too wide");
+        limbs_[size_++] = limb;
+    }
+    void trim() {
+        while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
+    }
+
+    std::uint32_t limbs_[kLimbs] = {};
+    int size_ = 0;
+};
+
+// floor(x) of a non-negative exact value x, and whether rounding x to the
+// nearest integer (ties to even) goes up.
+struct Floored {
+    std::uint64_t floor;
+    bool roundUp;
+};
+
+// m * 2^e * 10^s, for the m, e of a positive finite value.
+Floored scaleByPowerOfTen(std::uint64_t m, int e, int s) {
+    if (s >= 0) {
+        // m * 5^s * 2^(e + s): a shift of an exact product.
+        WideUint n(m);
+        n.mulPow5(s);
+        const int shift = e + s;
+        if (shift >= 0) {
+            n.shiftLeft(shift);
+            return {n.shiftedRight(0), false};
+        }
+        const int drop = -shift;
+        const std::uint64_t floor = n.shiftedRight(drop);
+        const bool half = n.bit(drop - 1);
+        const bool rest = n.anyBelow(drop - 1);
+        return {floor, half && (rest || (floor & 1) != 0)};
+    }
+    // m * 2^(e - t) / 5^t with t = -s: an exact quotient and remainder.
+    const int t = -s;
+    WideUint num(m);
+    WideUint den(1);
+    den.mulPow5(t);
+    if (e - t >= 0) {
+        num.shiftLeft(e - t);
+    } else {
+        den.shiftLeft(t - e);
+    }
+    std::uint64_t q = 0;
+    int bits = num.bitLength() - den.bitLength();
+    if (bits >= 0) {
+        WideUint d = den;
+        d.shiftLeft(bits);
+        for (; bits >= 0; --bits) {
+            if (compare(num, d) >= 0) {
+                num.subtract(d);
+                q |= std::uint64_t{1} << bits;
+            }
+            d.shiftRightOne();
+        }
+    }
+    // num is now the remainder r; rounding goes up when 2r > den, or 2r == den
+    // and q is odd.
+    num.shiftLeft(1);
+    const int c = compare(num, den);
+    return {q, c > 0 || (c == 0 && (q & 1) != 0)};
+}
+
+constexpr std::uint64_t pow10u(int n) {
+    std::uint64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// A positive finite value rounded to `sig` significant decimal digits, to
+// nearest with ties to even, from its exact binary value:
+// value ~ digits * 10^(exponent - sig + 1), 10^(sig-1) <= digits < 10^sig.
+struct Rounded {
+    std::uint64_t digits;
+    int exponent;  // decimal exponent of the first digit
 };
 
 __extension__ typedef unsigned __int128 Uint128;
@@ -195,14 +296,15 @@ constexpr std::array<Uint128, 39> kPow10 = [] {
     return p;
 }();
 
-// The digits by exact integer arithmetic: with v = m * 2^e (m the integer
-// significand), the digits are m * 2^e * 10^k rounded to an integer, for the
-// k that leaves `sig` of them before the point. A value the calculator shows
-// (from 1e-8 to 1e38 for a double, any normal float below 2^127) takes one
-// product and a shift or a division of 128-bit integers. False outside that
-// range (subnormals, far exponents), where the integers would not fit.
+// The rounding by 128-bit integer arithmetic, the common case: with
+// v = m * 2^e (m the integer significand), the digits are m * 2^e * 10^k
+// rounded to an integer, for the k that leaves `sig` of them before the
+// point. A value the calculator shows (from 1e-8 to 1e38 for a double, any
+// normal float below 2^127) takes one product and a shift or a division.
+// False outside that range (subnormals, far exponents), where the integers
+// would not fit and the wide arithmetic below takes over.
 template <class T>
-bool exactDigits(T v, int sig, Digits& out) {
+bool roundNarrow(T v, int sig, Rounded& out) {
     constexpr int kBits = std::numeric_limits<T>::digits;  // 53 or 24, the hidden bit included
     using Bits = std::conditional_t<std::is_same_v<T, double>, std::uint64_t, std::uint32_t>;
     constexpr int kBias = std::numeric_limits<T>::max_exponent - 1;  // 1023 or 127
@@ -258,7 +360,7 @@ bool exactDigits(T v, int sig, Digits& out) {
         vsHalf = rest2 < den ? -1 : rest2 > den ? 1 : 0;
         sticky = rest2 != 0;
     }
-    const std::uint64_t low = static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(sig - 1)]);
+    const std::uint64_t low = pow10u(sig - 1);
     const std::uint64_t high = low * 10;
     if (q >= high) {
         // The first digit's exponent is one more: one digit fewer, the one
@@ -276,61 +378,56 @@ bool exactDigits(T v, int sig, Digits& out) {
         digits = low;
         ++exponent;
     }
-    out.value = digits;
+    out.digits = digits;
     out.exponent = exponent;
     return true;
 }
 
-// The same digits for any finite non-zero value, from std::to_chars, which
-// rounds the exact binary value like printf("%.*e") in the C locale (ties to
-// even) without consulting any locale.
 template <class T>
-void scientificDigits(T v, int sig, Digits& out) {
-#ifdef STEAMCALC_NO_FLOAT_CHARCONV
-    const std::string text = detail::toScientific(v, sig - 1);
-    const char* const sci = text.c_str();
-    const char* const end = sci + text.size();
-#else
-    char sci[48];
-    const auto res =
-        std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, sig - 1);
-    if (res.ec != std::errc()) throw CalcError("number formatting failed");
-    const char* const end = res.ptr;
-#endif
-    // sci holds "[-]d.ddd...e±XX" (the '.' is missing when sig == 1).
-    const char* p = sci;
-    if (*p == '-') ++p;
-    out.value = 0;
-    for (; p < end && *p != 'e'; ++p) {
-        if (isDigit(*p)) out.value = out.value * 10 + static_cast<std::uint64_t>(*p - '0');
+Rounded roundToSignificant(T v, int sig) {
+    if (Rounded r; roundNarrow(v, sig, r)) return r;
+    constexpr int kBits = std::numeric_limits<T>::digits;  // 24 or 53
+    int e2 = 0;
+    const T fraction = std::frexp(v, &e2);  // v = fraction * 2^e2, fraction in [0.5, 1)
+    // Exact: the fraction has at most kBits significant bits.
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, kBits));
+    const int e = e2 - kBits;
+
+    const std::uint64_t low = pow10u(sig - 1);
+    const std::uint64_t high = pow10u(sig);
+    // The guess may be one off near a power of ten; the digits tell.
+    int exponent = static_cast<int>(std::floor(std::log10(static_cast<double>(v))));
+    for (;;) {
+        const Floored f = scaleByPowerOfTen(m, e, sig - 1 - exponent);
+        if (f.floor >= high) {
+            ++exponent;
+            continue;
+        }
+        if (f.floor < low) {
+            --exponent;
+            continue;
+        }
+        const std::uint64_t digits = f.floor + (f.roundUp ? 1 : 0);
+        if (digits == high) return {low, exponent + 1};  // 9.99...5 became 10.0
+        return {digits, exponent};
     }
-    ++p;  // 'e'
-    const bool negativeExponent = *p++ == '-';
-    int exponent = 0;
-    for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    out.exponent = negativeExponent ? -exponent : exponent;
 }
 
-// Writes v with `sig` significant digits.
-template <class T>
-NumberText formatImpl(T v, int sig, char decimal) {
-    if (!std::isfinite(v)) throw CalcError("a non-finite value cannot be written as a number");
-    NumberText text;
-    char* const out = text.chars;
-    int n = 0;
-    if (v == 0) {
-        out[n++] = '0';
-        text.size = 1;
-        return text;
-    }
-    Digits d;
-    if (!exactDigits(std::fabs(v), sig, d)) scientificDigits(v, sig, d);
-    const int exponent = d.exponent;
-    // Without trailing zeros (at most sig - 1 <= 15 of them): count digits.
-    std::uint64_t value = d.value;
+// The text of `digits` (sig of them, trailing zeros dropped) with the decimal
+// exponent of the first: fixed notation for exponents in [-4, sig), else
+// mantissa, the exponent letter, its sign and at least two digits.
+NumberText layout(bool negative, bool plus, const Rounded& r, int sig, char decimal,
+                  char exponentLetter) {
+    // Without trailing zeros (at most sig - 1 <= 16 of them): count digits,
+    // eight zeros at a time, then four, two and one.
+    std::uint64_t value = r.digits;
     int count = sig;
+    while (count > 8 && value % 100000000 == 0) {
+        value /= 100000000;
+        count -= 8;
+    }
     for (const auto& [power, zeros] :
-         {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
+         {std::pair<std::uint64_t, int>{10000, 4}, {100, 2}, {10, 1}}) {
         if (count > zeros && value % power == 0) {
             value /= power;
             count -= zeros;
@@ -350,15 +447,23 @@ NumberText formatImpl(T v, int sig, char decimal) {
         digits[i - 2] = kPairs[pair];
     }
     if (i == 1) digits[0] = static_cast<char>('0' + value);
+    const int exponent = r.exponent;
 
-    if (std::signbit(v)) out[n++] = '-';
+    NumberText text;
+    char* const out = text.chars;
+    int n = 0;
+    if (negative) {
+        out[n++] = '-';
+    } else if (plus) {
+        out[n++] = '+';
+    }
     if (exponent < -4 || exponent >= sig) {
         out[n++] = digits[0];
         if (count > 1) {
             out[n++] = decimal;
             for (int k = 1; k < count; ++k) out[n++] = digits[k];
         }
-        out[n++] = 'E';
+        out[n++] = exponentLetter;
         out[n++] = exponent < 0 ? '-' : '+';
         const int magnitude = exponent < 0 ? -exponent : exponent;
         if (magnitude >= 100) out[n++] = static_cast<char>('0' + magnitude / 100);
@@ -379,6 +484,18 @@ NumberText formatImpl(T v, int sig, char decimal) {
     }
     text.size = static_cast<std::uint8_t>(n);
     return text;
+}
+
+template <class T>
+NumberText formatImpl(T v, int sig, char decimal) {
+    if (!std::isfinite(v)) throw CalcError("a non-finite value cannot be written as a number");
+    if (v == 0) {
+        NumberText zero;
+        zero.chars[0] = '0';
+        zero.size = 1;
+        return zero;
+    }
+    return layout(std::signbit(v), false, roundToSignificant(std::fabs(v), sig), sig, decimal, 'E');
 }
 
 }  // namespace
@@ -422,6 +539,20 @@ std::string formatDouble(double v, const NumberLocale& loc) {
 
 std::string formatFloat(float v, const NumberLocale& loc) {
     return std::string(floatText(v, loc));
+}
+
+std::string formatGeneral(double v, int significant, const NumberLocale& loc, bool plusSign) {
+    if (significant < 1 || significant > 17) {
+        throw CalcError("number of significant digits out of range: " +
+                        std::to_string(significant));
+    }
+    const bool negative = std::signbit(v);
+    const char* sign = negative ? "-" : (plusSign ? "+" : "");
+    if (std::isnan(v)) return std::string(sign) + "NAN";
+    if (std::isinf(v)) return std::string(sign) + "INF";
+    if (v == 0) return std::string(sign) + "0";
+    return std::string(layout(negative, plusSign, roundToSignificant(std::fabs(v), significant),
+                              significant, loc.decimal, 'E'));
 }
 
 }  // namespace steamcalc

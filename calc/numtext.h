@@ -44,18 +44,18 @@ ParsedFloat64 parseFloat64(std::string_view text, const NumberLocale& loc);
 double truncDecimals(double x, int decimals);
 
 // Text forms: at most 15 (formatDouble) / 7 (formatFloat; value is a 32-bit float)
-// significant digits, rounded to nearest with exact ties to even. Fixed notation
-// for rounded magnitudes in [0.0001, 10^N), otherwise mantissa, 'E', exponent sign
-// and at least two exponent digits ("1.5E-05"). Trailing zeros are dropped, there
-// is no digit grouping, and zero of either sign is "0". Throws CalcError for NaN
-// and infinities.
+// significant digits, rounded to nearest with exact ties to even from the exact
+// binary value. Fixed notation for rounded magnitudes in [0.0001, 10^N), otherwise
+// mantissa, 'E', exponent sign and at least two exponent digits ("1.5E-05").
+// Trailing zeros are dropped, there is no digit grouping, and zero of either sign
+// is "0". Throws CalcError for NaN and infinities.
 std::string formatDouble(double v, const NumberLocale& loc);
 std::string formatFloat(float v, const NumberLocale& loc);
 
 // The same texts in a buffer of their own, for writers that copy them on
 // (the calculator's output fields) without building a string each time.
 struct NumberText {
-    char chars[32];  // the longest text, "-1.23456789012345E-100", is 22
+    char chars[32];  // the longest text, "-1.2345678901234567E-308" (17 digits), is 24
     std::uint8_t size = 0;
     std::string_view view() const { return {chars, size}; }
     operator std::string_view() const { return view(); }  // NOLINT: a text like any other
@@ -63,5 +63,14 @@ struct NumberText {
 };
 NumberText doubleText(double v, const NumberLocale& loc);
 NumberText floatText(float v, const NumberLocale& loc);
+
+// The general form of C's "%.NG" in the C locale, with the locale's separator:
+// N = `significant` (1 to 17) digits rounded as above, fixed notation when the
+// rounded decimal exponent lies in [-4, N), otherwise mantissa, 'E', exponent
+// sign and at least two exponent digits ("1.5E-05"); trailing zeros dropped.
+// A value with the sign bit set (-0 included) carries '-', any other '+' when
+// `plusSign` ("%+.NG"); NaN and infinities are "NAN" and "INF" with that sign.
+std::string formatGeneral(double v, int significant, const NumberLocale& loc,
+                          bool plusSign = false);
 
 }  // namespace steamcalc

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -39,9 +38,9 @@ std::string renderReferenceText(const comparison::Comparison& c, const NumberLoc
     const comparison::ReferenceState& st = c.state;
     std::string out = "IF97 reference: ";
     out += st.region == 4 ? "saturation line" : "region " + std::to_string(st.region);
-    out += ", P " + comparison::comparisonNumber("%.9G", st.p_mpa, loc) + " МПа, T " +
-           comparison::comparisonNumber("%.9G", st.t_c, loc) + " °C";
-    if (!std::isnan(st.x)) out += ", X " + comparison::comparisonNumber("%.9G", st.x, loc);
+    out += ", P " + comparison::comparisonValue(st.p_mpa, loc) + " МПа, T " +
+           comparison::comparisonValue(st.t_c, loc) + " °C";
+    if (!std::isnan(st.x)) out += ", X " + comparison::comparisonValue(st.x, loc);
     out += "\n";
     if (st.otherPhase) {
         out += "(IF97 puts this state on the other side of its saturation line)\n";
@@ -55,41 +54,37 @@ std::string renderReferenceText(const comparison::Comparison& c, const NumberLoc
            "relative\n";
     for (const comparison::FieldDeviation& d : c.fields) {
         const std::string relative =
-            std::isnan(d.rel) ? "-"
-                              : comparison::comparisonNumber("%+.3G", d.rel * 100, loc) + " %";
+            std::isnan(d.rel) ? "-" : comparison::comparisonDeviation(d.rel * 100, loc) + " %";
         out += pad(std::string(columnOf(d.field).label) + ":", labelWidth) +
-               pad(comparison::comparisonNumber("%.9G", d.if97, loc), kValueWidth) +
-               pad(comparison::comparisonNumber("%+.3G", d.abs, loc), kValueWidth) + relative +
-               "\n";
+               pad(comparison::comparisonValue(d.if97, loc), kValueWidth) +
+               pad(comparison::comparisonDeviation(d.abs, loc), kValueWidth) + relative + "\n";
     }
     return out;
 }
 
 std::string renderJsonWithReference(const RunResult& result, const comparison::Comparison& c) {
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(renderJson(result));
     nlohmann::ordered_json reference = nlohmann::ordered_json::object();
     for (const comparison::FieldDeviation& d : c.fields) {
         nlohmann::ordered_json rel = nullptr;
         if (!std::isnan(d.rel)) rel = d.rel;
         reference[columnOf(d.field).jsonKey] = {{"if97", d.if97}, {"abs", d.abs}, {"rel", rel}};
     }
-    // "reference" right after "fields", whose keys it shares.
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        out[it.key()] = it.value();
-        if (it.key() != "fields") continue;
-        out["reference"] = reference;
-        if (!c.available) {
-            out["reference_note"] = c.note;
-            continue;
-        }
+    // The keys of renderJson, with "reference" right after "fields", whose
+    // keys it shares.
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    doc["fields"] = jsonFields(result);
+    doc["reference"] = reference;
+    if (c.available) {
         nlohmann::ordered_json state = {{"p", c.state.p_mpa}, {"t", c.state.t_c}};
         if (!std::isnan(c.state.x)) state["x"] = c.state.x;
         state["region"] = c.state.region;
         state["other_phase"] = c.state.otherPhase;
-        out["reference_state"] = state;
+        doc["reference_state"] = state;
+    } else {
+        doc["reference_note"] = c.note;
     }
-    return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    doc["messages"] = jsonMessages(result);
+    return writeJson(doc);
 }
 
 }  // namespace steamcalc::cli

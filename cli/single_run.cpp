@@ -90,16 +90,27 @@ std::string renderText(const RunResult& result) {
     return out;
 }
 
-std::string renderJson(const RunResult& result) {
+nlohmann::ordered_json jsonFields(const RunResult& result) {
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (const OutputColumn& c : kOutputColumns) fields[c.jsonKey] = result.output(c.field);
+    return fields;
+}
+
+nlohmann::ordered_json jsonMessages(const RunResult& result) {
     nlohmann::ordered_json messages = nlohmann::ordered_json::array();
     for (const Message& m : result.messages) {
         messages.push_back(
             {{"title", m.title}, {"text", m.text}, {"icon", static_cast<int>(m.icon)}});
     }
-    const nlohmann::ordered_json doc = {{"fields", fields}, {"messages", messages}};
-    return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return messages;
+}
+
+std::string writeJson(const nlohmann::ordered_json& document) {
+    return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::string renderJson(const RunResult& result) {
+    return writeJson({{"fields", jsonFields(result)}, {"messages", jsonMessages(result)}});
 }
 
 }  // namespace steamcalc::cli

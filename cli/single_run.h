@@ -6,6 +6,7 @@
 // output texts. No Qt; the command-line program and its tests use this.
 
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -88,5 +89,11 @@ extern const std::array<OutputColumn, kOutputFieldCount> kOutputColumns;
 std::string renderText(const RunResult& result);
 // {"fields": {"p": ..., ...}, "messages": [{"title", "text", "icon"}]}, indented.
 std::string renderJson(const RunResult& result);
+
+// The two members of that object, for a caller that adds keys between them
+// (--reference), and the object written as renderJson writes it.
+nlohmann::ordered_json jsonFields(const RunResult& result);
+nlohmann::ordered_json jsonMessages(const RunResult& result);
+std::string writeJson(const nlohmann::ordered_json& document);
 
 }  // namespace steamcalc::cli

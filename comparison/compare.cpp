@@ -1,7 +1,6 @@
 #include "comparison/compare.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "reference/if97.h"
@@ -163,12 +162,12 @@ Comparison compare(Option medium, Option combination, const OutputTexts& outputs
     return c;
 }
 
-std::string comparisonNumber(const char* format, double v, const NumberLocale& locale) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, v);
-    std::string s = buf;
-    std::replace(s.begin(), s.end(), '.', locale.decimal);
-    return s;
+std::string comparisonValue(double v, const NumberLocale& locale) {
+    return formatGeneral(v, 9, locale);
+}
+
+std::string comparisonDeviation(double v, const NumberLocale& locale) {
+    return formatGeneral(v, 3, locale, true);
 }
 
 }  // namespace steamcalc::comparison

@@ -74,9 +74,12 @@ Comparison compare(Option medium, Option combination, const OutputTexts& outputs
 // The relative deviation as compare() forms it, for one field.
 double relativeDeviation(OutputField field, double abs, double if97);
 
-// A number of a comparison table as every view writes it: printf `format`
-// ("%.9G" for IF97 values, "%+.3G" for deviations, so that an exponent reads
-// "-4.49E-05" as in the window's fields) with the locale's decimal separator.
-std::string comparisonNumber(const char* format, double v, const NumberLocale& locale);
+// The numbers of a comparison table as every view writes them, with the
+// locale's decimal separator and never the C library's locale: IF97 values and
+// the state with 9 significant digits (what "%.9G" writes in the C locale),
+// deviations with 3 and their sign ("%+.3G"), so that an exponent reads
+// "-4.49E-05" as in the window's fields.
+std::string comparisonValue(double v, const NumberLocale& locale);
+std::string comparisonDeviation(double v, const NumberLocale& locale);
 
 }  // namespace steamcalc::comparison

@@ -9,9 +9,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # the command-line program, the tests, the benchmarks, the sanitizer and fuzz
 # builds, the format check and the Debian package (icon files, manual pages,
 # dependencies, lintian and the desktop validators) need the second as well
-# (scripts/test, scripts/fuzz, scripts/package).
+# (scripts/test, scripts/fuzz, scripts/package); locales holds the locale
+# sources from which a test compiles a comma locale into its build folder.
 WINDOW_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config libfast-float-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-liberation fonts-dejavu-core
 )
@@ -21,11 +22,13 @@ DEVELOPMENT_PACKAGES=(
   xvfb xauth
   clang clang-format libclang-rt-14-dev valgrind
   qt6-svg-dev help2man man-db dpkg-dev file lintian appstream desktop-file-utils
+  locales
 )
 # The web page (scripts/web) and its tests (scripts/test): the WebAssembly
-# toolchain, Node, and Chromium driven through Selenium.
+# toolchain, the number reader's headers, Node, and Chromium driven through
+# Selenium.
 WEB_PACKAGES=(
-  emscripten nodejs chromium chromium-driver python3-selenium
+  emscripten libfast-float-dev nodejs chromium chromium-driver python3-selenium
 )
 
 as_root() {

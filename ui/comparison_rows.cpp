@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "ui/result_text.h"
 
@@ -85,10 +84,10 @@ ComparisonTable comparisonTable(const Form1Model& model) {
         return table;
     }
     table.available = true;
-    table.state = "P = " + comparison::comparisonNumber("%.9G", c.state.p_mpa, loc) +
-                  " МПа, T = " + comparison::comparisonNumber("%.9G", c.state.t_c, loc) + " °C";
+    table.state = "P = " + comparison::comparisonValue(c.state.p_mpa, loc) +
+                  " МПа, T = " + comparison::comparisonValue(c.state.t_c, loc) + " °C";
     if (!std::isnan(c.state.x))
-        table.state += ", X = " + comparison::comparisonNumber("%.9G", c.state.x, loc);
+        table.state += ", X = " + comparison::comparisonValue(c.state.x, loc);
     table.region = regionText(c.state.region);
     if (c.state.otherPhase) {
         table.phaseNote = "По IAPWS-IF97 это состояние лежит по другую сторону линии насыщения.";
@@ -100,9 +99,9 @@ ComparisonTable comparisonTable(const Form1Model& model) {
             label.name,
             label.unit,
             model.output(d.field),
-            comparison::comparisonNumber("%.9G", d.if97, loc),
-            comparison::comparisonNumber("%+.3G", d.abs, loc),
-            std::isnan(d.rel) ? "—" : comparison::comparisonNumber("%+.3G", d.rel * 100, loc),
+            comparison::comparisonValue(d.if97, loc),
+            comparison::comparisonDeviation(d.abs, loc),
+            std::isnan(d.rel) ? "—" : comparison::comparisonDeviation(d.rel * 100, loc),
             d};
         table.rows.push_back(std::move(row));
     }

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "correlations/calc_error.h"
+#include "tests/support/separators.h"
 
 namespace steamcalc {
 namespace {
 
-using namespace std::string_view_literals;
+using namespace std::string_literals;
+using testing_support::swapSeparators;
 
 const NumberLocale kComma{','};
 const NumberLocale kPoint{'.'};
@@ -47,30 +49,38 @@ constexpr ParseStatus kOver = ParseStatus::Overflow;
     return ::testing::AssertionFailure() << buf;
 }
 
-// The same text for the other locale: ',' and '.' trade places, so a case that
-// is valid (or invalid) with a comma stays so with a point.
-std::string swapSeparators(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) {
-        if (c == ',') {
-            c = '.';
-        } else if (c == '.') {
-            c = ',';
-        }
-    }
-    return r;
-}
-
 // ---------------------------------------------------------------------------
 // Parsing
 
 struct ParseCase {
-    std::string_view text;  // written for the comma locale
+    std::string text;  // written for the comma locale
     ParseStatus status32;
     float value32;
     ParseStatus status64;
     double value64;
 };
+
+// The case's text read with ',' and, its separators swapped, with '.': the
+// status and, when Ok, the bits of the value, at both widths.
+void expectReadInBothLocales(const ParseCase& c) {
+    for (const bool comma : {true, false}) {
+        const std::string text = comma ? c.text : swapSeparators(c.text);
+        const NumberLocale& loc = comma ? kComma : kPoint;
+        SCOPED_TRACE(::testing::Message()
+                     << "text \"" << text.substr(0, 40) << (text.size() > 40 ? "...\" (" : "\" (")
+                     << text.size() << " chars) with '" << loc.decimal << "'");
+        const ParsedFloat32 f = parseFloat32(text, loc);
+        EXPECT_EQ(f.status, c.status32);
+        if (c.status32 == kOk) {
+            EXPECT_TRUE(sameBits(c.value32, f.value));
+        }
+        const ParsedFloat64 d = parseFloat64(text, loc);
+        EXPECT_EQ(d.status, c.status64);
+        if (c.status64 == kOk) {
+            EXPECT_TRUE(sameBits(c.value64, d.value));
+        }
+    }
+}
 
 const float kFloatMax = std::numeric_limits<float>::max();
 const float kFloatDenormMin = std::numeric_limits<float>::denorm_min();
@@ -127,9 +137,9 @@ const ParseCase kParseCases[] = {
     {"0x1p3", kNaN, 0, kNaN, 0},
     {"0x10", kNaN, 0, kNaN, 0},
     {"1\n", kNaN, 0, kNaN, 0},  // only spaces and tabs are blanks
-    {"1\0"sv, kNaN, 0, kNaN, 0},
+    {"1\0"s, kNaN, 0, kNaN, 0},
     {"\0"
-     "1"sv,
+     "1"s,
      kNaN, 0, kNaN, 0},
     {"1\xC3\xA9", kNaN, 0, kNaN, 0},
     {"\xFF\xFE", kNaN, 0, kNaN, 0},
@@ -166,36 +176,13 @@ const ParseCase kParseCases[] = {
 };
 
 TEST(ParseTest, TextsInBothLocales) {
-    for (const ParseCase& c : kParseCases) {
-        for (const bool comma : {true, false}) {
-            const std::string text = comma ? std::string(c.text) : swapSeparators(c.text);
-            const NumberLocale& loc = comma ? kComma : kPoint;
-            SCOPED_TRACE(::testing::Message()
-                         << "text \"" << text << "\" with '" << loc.decimal << "'");
-            const ParsedFloat32 f = parseFloat32(text, loc);
-            EXPECT_EQ(f.status, c.status32);
-            if (c.status32 == kOk) {
-                EXPECT_TRUE(sameBits(c.value32, f.value));
-            }
-            const ParsedFloat64 d = parseFloat64(text, loc);
-            EXPECT_EQ(d.status, c.status64);
-            if (c.status64 == kOk) {
-                EXPECT_TRUE(sameBits(c.value64, d.value));
-            }
-        }
-    }
+    for (const ParseCase& c : kParseCases) expectReadInBothLocales(c);
 }
 
 TEST(ParseTest, VeryLongDigitStrings) {
     const std::size_t kLen = 1 << 20;
     const std::string zeros(kLen, '0');
-    const struct {
-        std::string text;  // comma locale
-        ParseStatus status32;
-        float value32;
-        ParseStatus status64;
-        double value64;
-    } cases[] = {
+    const ParseCase cases[] = {
         {"3," + std::string(kLen, '3'), kOk, 3.3333333f, kOk, 3.3333333333333335},
         {"1" + zeros, kOver, 0, kOver, 0},
         {"0," + zeros + "1", kOk, 0.0f, kOk, 0.0},
@@ -208,24 +195,7 @@ TEST(ParseTest, VeryLongDigitStrings) {
         {std::string(kLen, '1') + "x", kNaN, 0, kNaN, 0},
         {"1," + zeros + ",", kNaN, 0, kNaN, 0},
     };
-    for (const auto& c : cases) {
-        for (const bool comma : {true, false}) {
-            SCOPED_TRACE(::testing::Message() << c.text.substr(0, 30) << "... (" << c.text.size()
-                                              << " chars) with " << (comma ? "comma" : "point"));
-            const std::string text = comma ? c.text : swapSeparators(c.text);
-            const NumberLocale& loc = comma ? kComma : kPoint;
-            const ParsedFloat32 f = parseFloat32(text, loc);
-            EXPECT_EQ(f.status, c.status32);
-            if (c.status32 == kOk) {
-                EXPECT_TRUE(sameBits(c.value32, f.value));
-            }
-            const ParsedFloat64 d = parseFloat64(text, loc);
-            EXPECT_EQ(d.status, c.status64);
-            if (c.status64 == kOk) {
-                EXPECT_TRUE(sameBits(c.value64, d.value));
-            }
-        }
-    }
+    for (const ParseCase& c : cases) expectReadInBothLocales(c);
 }
 
 // Exact decimal expansion of v as "d.ddd...e±XX". The precision is far beyond

@@ -9,7 +9,11 @@ Some limits depend on the program's own saturation line; those rows are made
 from the program's answers to a first batch, so they sit as close to the
 limit as the shown digits allow.
 
-usage: generate.py STEAMCALC_CLI OUT_DIR
+The tables end with the rows of the golden_boundaries program: the typed
+values on either side of each region check's boundary, and on it where the
+boundary is itself a 32-bit value (tests/golden/boundaries.cpp).
+
+usage: generate.py STEAMCALC_CLI GOLDEN_BOUNDARIES OUT_DIR
 writes OUT_DIR/requests_point.csv and OUT_DIR/requests_comma.csv
 """
 import csv
@@ -202,6 +206,13 @@ def with_comma(rows):
     return out
 
 
+def boundary_rows(program):
+    res = subprocess.run([program], capture_output=True, text=True, check=False)
+    if res.returncode != 0:
+        sys.exit(f"golden_boundaries failed ({res.returncode}): {res.stderr}")
+    return [line.split(",") for line in res.stdout.splitlines()]
+
+
 def write(path, rows):
     with open(path, "w", newline="", encoding="utf-8") as f:
         w = csv.writer(f, lineterminator="\n")
@@ -210,7 +221,8 @@ def write(path, rows):
 
 
 def main():
-    cli, out = sys.argv[1], sys.argv[2]
+    cli, boundaries, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    at_boundaries = boundary_rows(boundaries)
     for name, seed in (("point", 1), ("comma", 2)):
         rng = random.Random(seed)
         rows = random_rows(rng) + limit_rows() + saturation_rows(cli, rng)
@@ -218,6 +230,8 @@ def main():
             rows = with_comma(rows)
         # the odd texts go in unchanged, so each table also has the other separator
         rows += special_rows()
+        # last, so that the rows before them keep their line numbers
+        rows += with_comma(at_boundaries) if name == "comma" else at_boundaries
         write(f"{out}/requests_{name}.csv", rows)
 
 

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "tests/support/separators.h"
 #include "ui/names.h"
 
 namespace steamcalc::fuzzing {
@@ -19,6 +20,7 @@ using testing_support::checkInvariants;
 using testing_support::Request;
 using testing_support::runRequest;
 using testing_support::Snapshot;
+using testing_support::swapSeparators;
 
 namespace {
 
@@ -39,18 +41,6 @@ std::string escaped(std::string_view s, std::size_t limit = 80) {
     }
     if (s.size() > limit) out += "... (" + std::to_string(s.size()) + " bytes)";
     return out;
-}
-
-std::string swapSeparators(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) {
-        if (c == ',') {
-            c = '.';
-        } else if (c == '.') {
-            c = ',';
-        }
-    }
-    return r;
 }
 
 bool showsNanOrInf(std::string_view s) {

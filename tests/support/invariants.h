@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/calculator.h"
 #include "calc/window_port.h"
+#include "correlations/steam.h"
 #include "ui/form1_model.h"
 #include "ui/session.h"
 
@@ -42,7 +44,9 @@ std::string checkInvariants(const Form1Model& model, const Request& request,
                             const Snapshot& snapshot);
 
 // Upper bound of the steam-equation evaluations of one calculation: the T,h
-// pressure search's trial bound times the temperature search's bound.
-inline constexpr int kMaxEvaluationsPerCalculation = 500 * 400 + 16;
+// pressure search's trials and the one evaluation after them, each a
+// temperature search, and a few single evaluations besides.
+inline constexpr int kMaxEvaluationsPerCalculation =
+    (kMaxPressureTrials + 1) * kTempFromPIMaxEvaluations + 16;
 
 }  // namespace steamcalc::testing_support

@@ -9,10 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/ui/chart_geometry.h"
 
 namespace steamcalc {
 namespace {
@@ -25,25 +26,8 @@ class RecordingSink : public MessageSink {
     std::vector<Message> shown;
 };
 
-// Even-odd rule.
-bool inside(const std::vector<ChartPoint>& polygon, const ChartPoint& p) {
-    bool in = false;
-    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const ChartPoint& a = polygon[i];
-        const ChartPoint& b = polygon[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
-            in = !in;
-        }
-    }
-    return in;
-}
-
-const ChartRegion& region(ChartRegionKind kind) {
-    for (const ChartRegion& r : hsChart().regions) {
-        if (r.kind == kind) return r;
-    }
-    throw std::runtime_error("no such region");
-}
+using testing_support::findRegion;
+using testing_support::inside;
 
 // Distance in pixels from a point to the drawn saturation curve.
 double distanceToSaturationCurve(const ChartPoint& p) {
@@ -115,8 +99,11 @@ TEST(ChartMark, StateSitsInTheRegionOfItsMediumInChartCoordinates) {
         ASSERT_TRUE(mark.state.has_value());
         const ChartPoint p = mark.state->onChart;
         EXPECT_TRUE(scale.inPlot(p));
-        EXPECT_EQ(inside(region(ChartRegionKind::Superheated).outline, p), c.inSuperheated);
-        EXPECT_EQ(inside(region(ChartRegionKind::Wet).outline, p), c.inWet);
+        const ChartRegion* superheated = findRegion(hsChart(), ChartRegionKind::Superheated);
+        const ChartRegion* wet = findRegion(hsChart(), ChartRegionKind::Wet);
+        ASSERT_TRUE(superheated && wet);
+        EXPECT_EQ(inside(superheated->outline, p), c.inSuperheated);
+        EXPECT_EQ(inside(wet->outline, p), c.inWet);
         EXPECT_EQ(mark.liquidEnd.has_value(), c.tieLine);
         EXPECT_EQ(mark.vapourEnd.has_value(), c.tieLine);
         EXPECT_NE(mark.description.find("P = " + model.output(OutputField::TxtPout) + " МПа"),

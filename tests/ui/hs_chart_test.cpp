@@ -7,30 +7,14 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/ui/chart_geometry.h"
 #include "ui/hs_chart.h"
 
 namespace steamcalc {
 namespace {
 
-// Even-odd rule.
-bool inside(const std::vector<ChartPoint>& polygon, const ChartPoint& p) {
-    bool in = false;
-    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const ChartPoint& a = polygon[i];
-        const ChartPoint& b = polygon[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
-            in = !in;
-        }
-    }
-    return in;
-}
-
-const ChartRegion* region(const HsChart& chart, ChartRegionKind kind) {
-    for (const ChartRegion& r : chart.regions) {
-        if (r.kind == kind) return &r;
-    }
-    return nullptr;
-}
+using testing_support::findRegion;
+using testing_support::inside;
 
 TEST(HsChartData, ScaleMapsTheAxesOntoThePlotArea) {
     const HsChartScale& scale = hsChart().scale;
@@ -46,8 +30,8 @@ TEST(HsChartData, ScaleMapsTheAxesOntoThePlotArea) {
 
 TEST(HsChartData, EachStateFallsInTheRegionOfItsMedium) {
     const HsChart& chart = hsChart();
-    const ChartRegion* wet = region(chart, ChartRegionKind::Wet);
-    const ChartRegion* superheated = region(chart, ChartRegionKind::Superheated);
+    const ChartRegion* wet = findRegion(chart, ChartRegionKind::Wet);
+    const ChartRegion* superheated = findRegion(chart, ChartRegionKind::Superheated);
     ASSERT_NE(wet, nullptr);
     ASSERT_NE(superheated, nullptr);
     struct Case {
