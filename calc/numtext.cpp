@@ -6,11 +6,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
 #include <type_traits>
-#include <utility>
 
 #include "correlations/calc_error.h"
 
@@ -364,9 +364,11 @@ bool roundNarrow(T v, int sig, Rounded& out) {
     const std::uint64_t high = low * 10;
     if (q >= high) {
         // The first digit's exponent is one more: one digit fewer, the one
-        // dropped joining the part cut off.
-        const auto dropped = static_cast<int>(q % 10);
-        q /= 10;
+        // dropped joining the part cut off. q < 10 * high fits in 64 bits.
+        if (q >= Uint128{high} * 10) return false;  // not expected: the exponent is exact
+        const auto q64 = static_cast<std::uint64_t>(q);
+        const auto dropped = static_cast<int>(q64 % 10);
+        q = q64 / 10;
         ++exponent;
         vsHalf = dropped != 5 ? (dropped < 5 ? -1 : 1) : (sticky ? 1 : 0);
         sticky = sticky || dropped != 0;
@@ -419,38 +421,53 @@ Rounded roundToSignificant(T v, int sig) {
 NumberText layout(bool negative, bool plus, const Rounded& r, int sig, char decimal,
                   char exponentLetter) {
     // Without trailing zeros (at most sig - 1 <= 16 of them): count digits,
-    // eight zeros at a time, then four, two and one.
+    // eight zeros at a time, then four, two and one (divisions by constants,
+    // which the compiler turns into multiplications).
     std::uint64_t value = r.digits;
     int count = sig;
     while (count > 8 && value % 100000000 == 0) {
         value /= 100000000;
         count -= 8;
     }
-    for (const auto& [power, zeros] :
-         {std::pair<std::uint64_t, int>{10000, 4}, {100, 2}, {10, 1}}) {
-        if (count > zeros && value % power == 0) {
-            value /= power;
-            count -= zeros;
-        }
+    if (count > 4 && value % 10000 == 0) {
+        value /= 10000;
+        count -= 4;
     }
-    // The digits, two at a time from the last.
+    if (count > 2 && value % 100 == 0) {
+        value /= 100;
+        count -= 2;
+    }
+    if (count > 1 && value % 10 == 0) {
+        value /= 10;
+        count -= 1;
+    }
+    // The digits, right-aligned in the first block (leading zeros before
+    // them), the second block zeros for an integer part that goes on past
+    // them. Eight digits at a time in 32-bit arithmetic, two per table look-up.
+    // Each piece below is copied a whole block at a time (fixed sizes, a few
+    // moves), and only the count of its bytes is kept.
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    char digits[24];
-    int i = count;
-    for (; i >= 2; i -= 2) {
-        const auto pair = static_cast<std::size_t>(value % 100) * 2;
-        value /= 100;
-        digits[i - 1] = kPairs[pair + 1];
-        digits[i - 2] = kPairs[pair];
-    }
-    if (i == 1) digits[0] = static_cast<char>('0' + value);
+    constexpr int kBlock = 24;  // more than the 17 digits the widest form has
+    char block[2 * kBlock];
+    std::memset(block + kBlock, '0', kBlock);
+    const auto eight = [](char* at, std::uint32_t v) {
+        const std::uint32_t high = v / 10000, low = v % 10000;
+        std::memcpy(at, kPairs + high / 100 * 2, 2);
+        std::memcpy(at + 2, kPairs + high % 100 * 2, 2);
+        std::memcpy(at + 4, kPairs + low / 100 * 2, 2);
+        std::memcpy(at + 6, kPairs + low % 100 * 2, 2);
+    };
+    const auto top = static_cast<std::uint32_t>(value / 10000000000000000);  // value < 10^17
+    eight(block + kBlock - 16, static_cast<std::uint32_t>(value / 100000000 % 100000000));
+    eight(block + kBlock - 8, static_cast<std::uint32_t>(value % 100000000));
+    block[kBlock - 17] = kPairs[top * 2 + 1];  // the seventeenth digit, or a zero
+    const char* const digits = block + kBlock - count;
     const int exponent = r.exponent;
 
-    NumberText text;
-    char* const out = text.chars;
+    char out[4 * kBlock];
     int n = 0;
     if (negative) {
         out[n++] = '-';
@@ -461,7 +478,8 @@ NumberText layout(bool negative, bool plus, const Rounded& r, int sig, char deci
         out[n++] = digits[0];
         if (count > 1) {
             out[n++] = decimal;
-            for (int k = 1; k < count; ++k) out[n++] = digits[k];
+            std::memcpy(out + n, digits + 1, kBlock);
+            n += count - 1;
         }
         out[n++] = exponentLetter;
         out[n++] = exponent < 0 ? '-' : '+';
@@ -471,17 +489,26 @@ NumberText layout(bool negative, bool plus, const Rounded& r, int sig, char deci
         out[n++] = static_cast<char>('0' + magnitude % 10);
     } else if (exponent >= 0) {
         // Integer part: exponent + 1 digits, zero-padded past the kept digits.
-        for (int k = 0; k <= exponent; ++k) out[n++] = k < count ? digits[k] : '0';
-        if (count > exponent + 1) {
+        const int integer = exponent + 1;
+        std::memcpy(out + n, digits, kBlock);
+        n += integer;
+        if (count > integer) {
             out[n++] = decimal;
-            for (int k = exponent + 1; k < count; ++k) out[n++] = digits[k];
+            std::memcpy(out + n, digits + integer, kBlock);
+            n += count - integer;
         }
     } else {
+        // "0", the separator, -exponent - 1 <= 3 zeros, the digits.
         out[n++] = '0';
         out[n++] = decimal;
-        for (int k = -1; k > exponent; --k) out[n++] = '0';
-        for (int k = 0; k < count; ++k) out[n++] = digits[k];
+        std::memcpy(out + n, "000", 4);
+        n += -exponent - 1;
+        std::memcpy(out + n, digits, kBlock);
+        n += count;
     }
+    NumberText text;
+    static_assert(sizeof text.chars <= sizeof out);
+    std::memcpy(text.chars, out, sizeof text.chars);
     text.size = static_cast<std::uint8_t>(n);
     return text;
 }

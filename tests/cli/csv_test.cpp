@@ -211,5 +211,38 @@ TEST(Writer, QuotesOnlyWhatNeedsItAndReadsBack) {
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(back[0].fields[i], cases[i].field);
 }
 
+// The check for a byte that needs quotes goes eight bytes at a time: a
+// special byte anywhere in a field of any length is found, and bytes next to
+// the special ones in value (or with the top bit set, as in UTF-8) are not
+// taken for them.
+TEST(Writer, FindsTheByteThatNeedsQuotesAtEveryPosition) {
+    for (const char delimiter : {',', ';'}) {
+        const std::string special = std::string(1, delimiter) + "\"\r\n";
+        const std::string near = std::string(1, static_cast<char>(delimiter - 1)) +
+                                 static_cast<char>(delimiter + 1) +
+                                 "!#\x0b\x0c\x0e\t\xd0\xa0"
+                                 "0.E";
+        for (std::size_t length = 1; length <= 25; ++length) {
+            for (const char filler : near) {
+                const std::string plain(length, filler);
+                std::string out;
+                appendField(out, plain, delimiter);
+                EXPECT_EQ(out, plain) << "length " << length << ", byte " << int(filler);
+                for (std::size_t at = 0; at < length; ++at) {
+                    for (const char c : special) {
+                        std::string field = plain;
+                        field[at] = c;
+                        out.clear();
+                        appendField(out, field, delimiter);
+                        EXPECT_TRUE(out.size() > field.size() + 1 && out.front() == '"' &&
+                                    out.back() == '"')
+                            << "length " << length << ", byte " << int(c) << " at " << at;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace steamcalc::cli::csv
