@@ -4,6 +4,7 @@
 #include "cli/utf8.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,21 @@ namespace {
 const char* cellProblem(std::string_view s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
+    // Printable ASCII (0x20 to 0x7E) eight bytes at a time: no byte below
+    // 0x20, none with the top bit set, none equal to 0x7F. (Subtracting a
+    // value from every byte borrows into a byte's top bit only from a byte
+    // below it or one whose top bit is set already, which ~w masks out.)
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        const std::uint64_t del = w ^ (kOnes * 0x7F);
+        if (((w - kOnes * 0x20) & ~w & kTops) != 0 || (w & kTops) != 0 ||
+            ((del - kOnes) & ~del & kTops) != 0) {
+            break;
+        }
+    }
     while (i < n) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
@@ -211,7 +227,7 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
     run.messages.insert(run.messages.end(), result.inputBoxes.begin(), result.inputBoxes.end());
     run.messages.insert(run.messages.end(), result.calculationBoxes.begin(),
                         result.calculationBoxes.end());
-    run.outputs.swap(result.outputs);
+    for (int i = 0; i < kOutputFieldCount; ++i) run.outputs[i].assign(result.outputs[i]);
     run.outcome = result.outcome;
     row.ok = row.run.hasResults();
     if (row.ok) {

@@ -176,11 +176,19 @@ void Form1Model::restart() {
     state_ = CalcState{};
     calculator_.restart();
     options_ = {};
-    inputs_ = {};
-    outputs_ = {};
+    // The texts are emptied in place: their storage stays for the next texts
+    // (a batch restarts the window before each row).
+    for (InputState& in : inputs_) {
+        const InputState fresh;
+        in.text.clear();
+        in.enabled = fresh.enabled;
+        in.background = fresh.background;
+        in.entry = fresh.entry;
+    }
+    for (std::string& text : outputs_) text.clear();
     calculatedMedium_ = Option::OptVs1;
     calculatedCombination_ = Option::OptPT;
-    calculatedTexts_ = {};
+    for (std::string& text : calculatedTexts_) text.clear();
     outcome_ = CalcOutcome{};
     designState();
 }

@@ -262,6 +262,18 @@ TEST(Batch, BadRecordsGiveErrorRowsAndTheBatchGoesOn) {
          "2J,20,,\n",
          "column P: control character"},
         {"wa\xC2\x9Dter,PT,1,20,,\n", "column medium: control character"},
+        // Inside a long cell (read eight bytes at a time), each kind of byte.
+        {"super\x7fheated,PT,1,20,,\n", "column medium: control character"},
+        {"superhe\x01"
+         "ated,PT,1,20,,\n",
+         "column medium: control character"},
+        {"water,PT,1.000000000\x1b[2J000000,20,,\n", "column P: control character"},
+        {"water,PT,1234\xC2\x9B"
+         "5678,20,,\n",
+         "column P: control character"},
+        {"water,PT,1,20.00000000000\xC3"
+         "000000,,\n",
+         "column T: invalid UTF-8"},
         {"water,PT,1," + std::string(70000, '7') + ",,\n", "record too long (over 65536 bytes)"},
     };
     std::string input = "medium,given,P,T,h,X\n";
