@@ -1,6 +1,7 @@
 #include "cli/csv.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,33 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 
 bool endsUnquotedRun(char c) {
     return c == ',' || c == '\n' || c == '\r' || c == '"';
+}
+
+// The first byte at or after i (before end) that ends an unquoted run, or
+// end. Eight bytes at a time while none is below '-' (which the comma, LF,
+// CR and quote are): subtracting '-' from every byte borrows into a byte's
+// top bit only from a byte below '-' or one whose top bit is set already
+// (masked out), and a borrow reaches higher bytes only after such a byte, so
+// the lowest byte flagged is the first one below '-'; from there byte by byte.
+std::size_t unquotedRunEnd(const char* b, std::size_t i, std::size_t end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+    for (;;) {
+        if (end - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            if constexpr (std::endian::native == std::endian::little) {
+                const std::uint64_t below = (w - kOnes * '-') & ~w & kTops;
+                if (below == 0) {
+                    i += 8;
+                    continue;
+                }
+                i += static_cast<std::size_t>(std::countr_zero(below)) / 8;
+            }
+        }
+        if (i == end || endsUnquotedRun(b[i])) return i;
+        ++i;
+    }
 }
 
 }  // namespace
@@ -175,7 +203,7 @@ Reader::ScanResult Reader::scan(Record& record, bool final) const {
         const std::size_t fieldStart = i;
         std::size_t j = i;
         for (;;) {
-            while (j < end_ && !endsUnquotedRun(b[j])) ++j;
+            j = unquotedRunEnd(b, j, end_);
             if (j - s > maxRecord_) return bad(RecordError::TooLong);
             if (j == end_) {
                 if (!final) return needMore;

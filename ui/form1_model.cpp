@@ -128,12 +128,18 @@ float fieldValue(const FormValues& form, InputField field) {
 
 class Form1Model::Action {
   public:
-    explicit Action(Form1Model& model) : model_(model), exceptions_(std::uncaught_exceptions()) {
-        if (model_.actionDepth_++ == 0) model_.focusRequest_.reset();
+    explicit Action(Form1Model& model) : model_(model) {
+        if (model_.actionDepth_++ == 0) {
+            model_.focusRequest_.reset();
+            exceptions_ = std::uncaught_exceptions();
+        }
     }
     ~Action() {
-        // An action that ends by an exception shows nothing more.
-        if (--model_.actionDepth_ == 0 && std::uncaught_exceptions() == exceptions_) {
+        // An action that ends by an exception shows nothing more. Without a
+        // listener and without boxes there is nothing to show either way (a
+        // batch row's actions mostly), and the exceptions are not counted.
+        if (--model_.actionDepth_ == 0 && (model_.changed_ || !model_.queued_.empty()) &&
+            std::uncaught_exceptions() == exceptions_) {
             model_.endAction();
         }
     }
@@ -142,7 +148,7 @@ class Form1Model::Action {
 
   private:
     Form1Model& model_;
-    int exceptions_;
+    int exceptions_ = 0;  // of the outermost action
 };
 
 Form1Model::Form1Model(MessageSink& messages, NumberLocale locale) : Form1Model(locale) {

@@ -244,5 +244,40 @@ TEST(Writer, FindsTheByteThatNeedsQuotesAtEveryPosition) {
     }
 }
 
+// Unquoted fields are read eight bytes at a time while no byte is below '-':
+// a field of every length from 0 to 20, made of bytes below '-' that end
+// nothing (a blank, '+', '!', a lone CR), bytes above it and UTF-8, ends
+// exactly at its comma or line end wherever that falls in a word, whatever
+// the size of the pieces the input comes in.
+TEST(Reader, UnquotedFieldsEndAtTheirDelimiterAtEveryOffset) {
+    const std::string bytes = "1.5E+3 !\rx-9\xd0\xa0z";
+    std::string input;
+    std::vector<std::vector<std::string>> want;
+    for (std::size_t lead = 0; lead < 9; ++lead) {
+        std::vector<std::string> fields;
+        std::string line;
+        for (std::size_t length = 0; length <= 20; ++length) {
+            std::string field;
+            for (std::size_t k = 0; k < length; ++k) field += bytes[(lead + k) % bytes.size()];
+            // A CR right before the comma or the line end would end the line.
+            if (!field.empty() && field.back() == '\r') field.back() = 'r';
+            fields.push_back(field);
+            line += (length == 0 ? std::string(lead, 'a') : ",") + field;
+        }
+        fields.front() = std::string(lead, 'a') + fields.front();
+        want.push_back(fields);
+        input += line + (lead % 2 == 0 ? "\n" : "\r\n");
+    }
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+        SCOPED_TRACE(piece);
+        const std::vector<Expected> got = readAll(input, piece);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t r = 0; r < want.size(); ++r) {
+            EXPECT_EQ(got[r].error, RecordError::None);
+            EXPECT_EQ(got[r].fields, want[r]) << "record " << r;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace steamcalc::cli::csv
