@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "calc/th_pressure_search.h"
 #include "correlations/calc_error.h"
 #include "correlations/saturation.h"
 #include "correlations/steam.h"
@@ -24,15 +25,8 @@ struct Refused {
 constexpr double kKgf = kKgfPerMpa;
 constexpr double kKj = kKjPerKcal;
 
-// The T,h pressure searches: the first step is 100 kgf/cm2, divided by ten at
-// each overshoot. Past 1000 kgf/cm2 (about 98 MPa, far beyond the steam
-// equation's range) or after kMaxPressureTrials trials no medium has the
-// parameters.
-constexpr double kFirstPressureStep = 100;
-constexpr double kSearchPressureLimitKgf = 1000;
-constexpr double kTemperatureTolerance = 0.001;  // °C
-constexpr double kEnthalpyTolerance = 0.001;     // kcal/kg
-constexpr double kLowestTemperatureC = 0.01;     // the triple point
+constexpr double kEnthalpyTolerance = 0.001;  // kcal/kg
+constexpr double kLowestTemperatureC = 0.01;  // the triple point
 
 // A result's text, copied into its output field while the buffer lives.
 NumberText text(double v, const NumberLocale& loc) {
@@ -307,23 +301,6 @@ void Calculator::NPar() {
 
 // ---------------------------------------------------------------- superheated steam
 
-namespace {
-
-// Copies what a temperature search leaves into the slots, as the search itself
-// would have left them.
-void copySearch(CalcState& s, const TempFromPIResult& r) {
-    s.SatT = r.SatT;
-    s.WorkT = r.ResT;
-    s.ResT = r.ResT;
-    if (r.steam_evaluated) {
-        s.ResS = r.steam.s_kcal_kgK;
-        s.SteamI = r.steam.h_kcal;
-        s.ResV = r.steam.v_m3kg;
-    }
-}
-
-}  // namespace
-
 void Calculator::PPar() {
     if (window_.isSelected(Option::OptPT)) {
         state_.WorkT = form_.T;
@@ -356,43 +333,18 @@ void Calculator::PPar() {
         form_.T = 0;
     }
     if (window_.isSelected(Option::OptTh)) {
-        // Decimal search over the pressure: climb by the step while the
-        // temperature of the given enthalpy stays below T, step back and
-        // divide the step by ten at each overshoot.
-        double step = kFirstPressureStep;
-        form_.P = 0;
-        TempFromPIResult r;
-        float evaluated_at = -1;
-        for (int trial = 0;; ++trial) {
-            const float next = toFloat32(double{form_.P} + step, "pressure");
-            if (next == form_.P) {
-                // The step no longer changes the 32-bit pressure: the pressure is
-                // found as closely as it can be held.
-                if (evaluated_at != form_.P) {
-                    r = TempFromPI(form_.I, form_.P);
-                    evaluations_ += r.evaluations;
-                    copySearch(state_, r);
-                }
-                break;
-            }
-            form_.P = next;
-            if (trial >= kMaxPressureTrials || form_.P > kSearchPressureLimitKgf) {
-                refuse(msg::kNoMedium);
-            }
-            r = TempFromPI(form_.I, form_.P);
-            evaluated_at = form_.P;
-            evaluations_ += r.evaluations;
-            copySearch(state_, r);
-            if (r.ResT < kLowestTemperatureC) refuse(msg::kNoMedium);
-            const double miss = std::fabs(r.ResT - double{form_.T});
-            if (miss < kTemperatureTolerance) break;
-            if (r.ResT > double{form_.T}) {
-                form_.P = toFloat32(double{form_.P} - step, "pressure");
-                step = step / 10;
-            }
-            if (!(miss > kTemperatureTolerance)) break;
+        // The pressure at which the temperature of the given enthalpy is T.
+        ThSearchCounts counts;
+        ThSearchEnd end = ThSearchEnd::NoMedium;
+        try {
+            end = searchSuperheatedThPressure(form_, state_, counts);
+        } catch (const CalcError&) {
+            evaluations_ += counts.steam_evaluations;
+            throw;
         }
-        if (r.saturated) refuse(msg::kEnthalpyInWaterOrSaturated);
+        evaluations_ += counts.steam_evaluations;
+        if (end == ThSearchEnd::NoMedium) refuse(msg::kNoMedium);
+        if (end == ThSearchEnd::Saturated) refuse(msg::kEnthalpyInWaterOrSaturated);
         OutParam();
         form_.P = 0;
     }

@@ -39,7 +39,8 @@ class Calculator {
     // What the last calculation came to (NothingSelected before the first).
     const CalcOutcome& lastOutcome() const { return outcome_; }
 
-    // Steam-equation evaluations made by the last calculation (a cost measure).
+    // Steam-equation evaluations made by the last calculation (a cost measure;
+    // the superheated T,h march's own evaluations of the enthalpy count too).
     int lastEvaluations() const { return evaluations_; }
 
   private:

@@ -138,7 +138,7 @@ double WaterEnth(double t_c, float p_kgf) {
 
 namespace {
 
-constexpr double kTolerance = 0.001;     // kcal/kg
+constexpr double kTolerance = kTempFromPIToleranceKcal;
 constexpr int kMaxSecantSteps = 100;     // the secant converges in a few steps where it can
 constexpr double kBracketUpperC = 5000;  // far above the 800 °C that the field admits
 constexpr int kMaxBisectionSteps = 200;  // the bracket halves each step
@@ -148,7 +148,7 @@ struct SecantFailed {};
 
 class Search {
   public:
-    Search(double h, float p, TempFromPIResult& r) : h_(h), p_(p), pressure_(p), r_(r) {}
+    Search(float h, float p, TempFromPIResult& r) : h_kcal_(h), h_(h), p_(p), pressure_(p), r_(r) {}
 
     // Steam-equation enthalpy at t; the last call's results stay in r_.
     double enthalpyAt(double t) {
@@ -165,14 +165,9 @@ class Search {
     // correction with a slope of 2 °C per kcal/kg, then secant steps.
     void secant() {
         const double h = h_;
-        const double p = p_;
-        const double e1 = -1588.72 + 3.0391 * h;
-        const double e2 = e1 + (-0.000637434) * rounded::pow(h, 2);
-        const double e3 = 14.696 * p;
-        const double f1 = 43.7724 + (-0.231592) * h;
-        const double f2 = f1 + 0.00026422 * rounded::pow(h, 2);
-        if (f2 == 0) throw SecantFailed{};
-        double t = e2 + e3 / f2;
+        const TempFromPIEstimateTerms e = TempFromPIEstimate(h_kcal_, p_);
+        if (e.f2 == 0) throw SecantFailed{};
+        double t = e.e2 + e.e3 / e.f2;
         if (!std::isfinite(t)) throw SecantFailed{};
         if (t - r_.SatT < 0) t = r_.SatT;
 
@@ -231,6 +226,7 @@ class Search {
         }
     }
 
+    float h_kcal_;
     double h_;
     float p_;
     SteamPressure pressure_;  // the pressure's terms, once for every trial
@@ -238,6 +234,18 @@ class Search {
 };
 
 }  // namespace
+
+TempFromPIEstimateTerms TempFromPIEstimate(float h_kcal, float p_kgf) {
+    const double h = h_kcal;
+    const double p = p_kgf;
+    TempFromPIEstimateTerms e;
+    const double e1 = -1588.72 + 3.0391 * h;
+    e.e2 = e1 + (-0.000637434) * rounded::pow(h, 2);
+    e.e3 = 14.696 * p;
+    const double f1 = 43.7724 + (-0.231592) * h;
+    e.f2 = f1 + 0.00026422 * rounded::pow(h, 2);
+    return e;
+}
 
 TempFromPIResult TempFromPI(float h_kcal, float p_kgf) {
     TempFromPIResult r;

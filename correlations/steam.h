@@ -44,6 +44,22 @@ struct TempFromPIResult {
 // Throws CalcError when no temperature of the steam equation matches.
 TempFromPIResult TempFromPI(float h_kcal, float p_kgf);
 
+// The terms of the temperature search's first estimate for h (kcal/kg) and p
+// (kgf/cm2): the estimate is e2 + e3 / f2 (°C), before it is held at the
+// saturation temperature. f2 depends on h alone and vanishes near 275.77 and
+// 600.74 kcal/kg; where it is small against e3, the estimate lands far above
+// the temperature sought.
+struct TempFromPIEstimateTerms {
+    double e2 = 0;  // °C, the estimate at zero pressure
+    double e3 = 0;  // 14.696 p
+    double f2 = 0;
+};
+TempFromPIEstimateTerms TempFromPIEstimate(float h_kcal, float p_kgf);
+
+// The temperature search's tolerance: the steam equation's enthalpy at the
+// temperature found lies within it of h (kcal/kg).
+inline constexpr double kTempFromPIToleranceKcal = 0.001;
+
 // Upper bound of the steam-equation evaluations that one TempFromPI call makes.
 inline constexpr int kTempFromPIMaxEvaluations = 400;
 
