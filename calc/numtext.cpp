@@ -309,7 +309,9 @@ bool roundNarrow(T v, int sig, Rounded& out) {
     using Bits = std::conditional_t<std::is_same_v<T, double>, std::uint64_t, std::uint32_t>;
     constexpr int kBias = std::numeric_limits<T>::max_exponent - 1;  // 1023 or 127
     constexpr Bits kHidden = Bits{1} << (kBits - 1);
-    const auto bits = std::bit_cast<Bits>(v);
+    Bits bits;  // std::bit_cast is missing from the page's library
+    static_assert(sizeof bits == sizeof v);
+    std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>(bits >> (kBits - 1));  // v is positive
     if (biased == 0) return false;                             // subnormal
     const std::uint64_t m = (bits & (kHidden - 1)) | kHidden;
