@@ -27,33 +27,38 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> batchCsvColumns() {
+    std::vector<std::string> names = {"line"};
+    for (const char* n : kEchoNames) names.emplace_back(n);
+    for (const OutputColumn& c : kOutputColumns) names.emplace_back(c.jsonKey);
+    names.emplace_back("outcome");
+    names.emplace_back("messages");
+    return names;
+}
+
 std::string batchCsvHeader() {
-    std::string header = "line";
-    for (const char* n : kEchoNames) header += std::string(",") + n;
-    for (const OutputColumn& c : kOutputColumns) header += std::string(",") + c.jsonKey;
-    header += ",outcome,messages\n";
-    return header;
+    std::string header;
+    for (const std::string& name : batchCsvColumns()) {
+        if (!header.empty()) header += ',';
+        header += name;
+    }
+    return header + "\n";
+}
+
+void appendMessagesText(std::string& out, const RowResult& row) {
+    for (std::size_t i = 0; i < row.run.messages.size(); ++i) {
+        if (i != 0) out += " | ";
+        out += row.run.messages[i].text;
+    }
 }
 
 void appendCsvRow(std::string& out, const RowResult& row) {
     out += std::to_string(row.line);
-    for (std::string_view cell : row.cells) {
+    std::string scratch;
+    forEachRowText(row, scratch, [&out](std::string_view text) {
         out += ',';
-        csv::appendField(out, cell);
-    }
-    for (const OutputColumn& c : kOutputColumns) {
-        out += ',';
-        csv::appendField(out, row.run.output(c.field));
-    }
-    out += ',';
-    csv::appendField(out, row.outcome);
-    out += ',';
-    std::string messages;
-    for (const Message& m : row.run.messages) {
-        if (!messages.empty()) messages += " | ";
-        messages += m.text;
-    }
-    csv::appendField(out, messages);
+        csv::appendField(out, text);
+    });
     out += '\n';
 }
 

@@ -23,6 +23,8 @@ DEVELOPMENT_PACKAGES=(
   clang clang-format libclang-rt-14-dev valgrind
   qt6-svg-dev help2man man-db dpkg-dev file lintian appstream desktop-file-utils
   locales
+  pybind11-dev python3-dev python3-numpy python3-pandas python3-dask python3-distributed
+  python3-pytest
 )
 # The web page (scripts/web) and its tests (scripts/test): the WebAssembly
 # toolchain, the number reader's headers, Node, and Chromium driven through
