@@ -30,6 +30,8 @@ struct FormValues {
     float I = 0;    // specific enthalpy
     float X = 0;    // dryness
     float TPO = 0;  // latent heat r = h'' - h', kcal/kg
+
+    bool operator==(const FormValues&) const = default;
 };
 
 // A typed temperature text that cannot be read as a 64-bit number: it is no
@@ -55,6 +57,7 @@ class TempSlot {
     using Value = std::variant<std::monostate, double, float, std::string>;
 
     TempSlot() = default;
+    bool operator==(const TempSlot&) const = default;
     TempSlot& operator=(double v) {
         value_ = v;
         return *this;
@@ -107,6 +110,8 @@ struct CalcState {
     double SatVapV = 0;  // m3/kg, v''
     double OutV1 = 0;    // m3/kg, v'
     double OutV2 = 0;    // m3/kg, v''
+
+    bool operator==(const CalcState&) const = default;
 };
 
 }  // namespace steamcalc

@@ -28,8 +28,9 @@ constexpr double kKj = kKjPerKcal;
 constexpr double kEnthalpyTolerance = 0.001;  // kcal/kg
 constexpr double kLowestTemperatureC = 0.01;  // the triple point
 
-std::string text(double v, const NumberLocale& loc) {
-    return formatDouble(v, loc);
+// A result's text, copied into its output field while the buffer lives.
+NumberText text(double v, const NumberLocale& loc) {
+    return doubleText(v, loc);
 }
 
 }  // namespace
@@ -135,7 +136,7 @@ void Calculator::OutParam3() {
     // The wet-steam display cuts only the volumes; pressure, r, X and h go
     // through 32 bits and show 7 digits.
     window_.setOutputText(OutputField::TxtPout,
-                          formatFloat(toFloat32(double{form_.P} / kKgf, "pressure"), locale_));
+                          floatText(toFloat32(double{form_.P} / kKgf, "pressure"), locale_));
     window_.setOutputText(OutputField::TxtTout, state_.ResT.toText(locale_));
     window_.setOutputText(OutputField::TxtH1out, text(state_.OutI1 * kKj, locale_));
     window_.setOutputText(OutputField::TxtH2out, text(state_.OutI2 * kKj, locale_));
@@ -144,10 +145,10 @@ void Calculator::OutParam3() {
     window_.setOutputText(OutputField::TxtV1out, text(truncDecimals(state_.OutV1, 6), locale_));
     window_.setOutputText(OutputField::TxtV2out, text(truncDecimals(state_.OutV2, 6), locale_));
     window_.setOutputText(OutputField::TxtRout,
-                          formatFloat(toFloat32(double{form_.TPO} * kKj, "latent heat"), locale_));
-    window_.setOutputText(OutputField::TxtXout, formatFloat(form_.X, locale_));
+                          floatText(toFloat32(double{form_.TPO} * kKj, "latent heat"), locale_));
+    window_.setOutputText(OutputField::TxtXout, floatText(form_.X, locale_));
     window_.setOutputText(OutputField::TxtHout,
-                          formatFloat(toFloat32(double{form_.I} * kKj, "enthalpy"), locale_));
+                          floatText(toFloat32(double{form_.I} * kKj, "enthalpy"), locale_));
     window_.setOutputText(OutputField::TxtVout, text(truncDecimals(state_.ResV, 6), locale_));
     window_.setOutputText(OutputField::TxtSout, text(state_.ResS * kKj, locale_));
     displayed_ = true;

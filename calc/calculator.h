@@ -25,6 +25,12 @@ class Calculator {
     // The calculator works on the window's form values and the program's one
     // calculation state; both outlive it.
     Calculator(FormValues& form, CalcState& state, WindowPort& window, NumberLocale locale);
+    // Forgets every calculation, as a calculator just constructed.
+    void restart() {
+        evaluations_ = 0;
+        displayed_ = false;
+        outcome_ = CalcOutcome{};
+    }
 
     // The click handler of "Расчёт" (Cmd1). Returns what it came to, which
     // lastOutcome() also keeps.

@@ -2,9 +2,11 @@
 
 #include <fast_float/fast_float.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -278,8 +280,116 @@ struct Rounded {
     int exponent;  // decimal exponent of the first digit
 };
 
+__extension__ typedef unsigned __int128 Uint128;
+
+int bitWidth(Uint128 x) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    return high != 0 ? 64 + std::bit_width(high)
+                     : static_cast<int>(std::bit_width(static_cast<std::uint64_t>(x)));
+}
+
+// 10^0 ... 10^38, the powers that fit in 128 bits.
+constexpr std::array<Uint128, 39> kPow10 = [] {
+    std::array<Uint128, 39> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// The rounding by 128-bit integer arithmetic, the common case: with
+// v = m * 2^e (m the integer significand), the digits are m * 2^e * 10^k
+// rounded to an integer, for the k that leaves `sig` of them before the
+// point. A value the calculator shows (from 1e-8 to 1e38 for a double, any
+// normal float below 2^127) takes one product and a shift or a division.
+// False outside that range (subnormals, far exponents), where the integers
+// would not fit and the wide arithmetic below takes over.
+template <class T>
+bool roundNarrow(T v, int sig, Rounded& out) {
+    constexpr int kBits = std::numeric_limits<T>::digits;  // 53 or 24, the hidden bit included
+    using Bits = std::conditional_t<std::is_same_v<T, double>, std::uint64_t, std::uint32_t>;
+    constexpr int kBias = std::numeric_limits<T>::max_exponent - 1;  // 1023 or 127
+    constexpr Bits kHidden = Bits{1} << (kBits - 1);
+    Bits bits;  // std::bit_cast is missing from the page's library
+    static_assert(sizeof bits == sizeof v);
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>(bits >> (kBits - 1));  // v is positive
+    if (biased == 0) return false;                             // subnormal
+    const std::uint64_t m = (bits & (kHidden - 1)) | kHidden;
+    const int e = biased - kBias - (kBits - 1);
+    // The largest k for which m * 10^k fits: 22 for a double, 31 for a float.
+    constexpr int kMaxScale = (128 - kBits) * 30103 / 100000;
+    // v lies in [2^p, 2^(p+1)), so the decimal exponent of its first digit
+    // is floor(p log10 2) or one more; 78913 / 2^18 gives that floor for
+    // every |p| up to 1200 (checked against exact logarithms).
+    const int p = e + kBits - 1;
+    int exponent = (p * 78913) >> 18;
+    const int k = sig - 1 - exponent;
+
+    // q = floor(m * 2^e * 10^k); the part cut off compared with one half,
+    // and whether it is zero.
+    Uint128 q;
+    int vsHalf = -1;
+    bool sticky = false;
+    if (k >= 0) {
+        if (k > kMaxScale) return false;
+        const Uint128 n = Uint128{m} * kPow10[static_cast<std::size_t>(k)];
+        if (e >= 0) {
+            if (e > 127 - bitWidth(n)) return false;
+            q = n << e;
+        } else {
+            const int s = -e;
+            if (s > 127) return false;
+            q = n >> s;
+            const Uint128 rest = n & ((Uint128{1} << s) - 1);
+            const Uint128 half = Uint128{1} << (s - 1);
+            vsHalf = rest < half ? -1 : rest > half ? 1 : 0;
+            sticky = rest != 0;
+        }
+    } else {
+        const int t = -k;
+        if (t >= static_cast<int>(kPow10.size())) return false;
+        Uint128 num = m;
+        Uint128 den = kPow10[static_cast<std::size_t>(t)];
+        if (e >= 0) {
+            if (e > 127 - bitWidth(num)) return false;
+            num <<= e;
+        } else {
+            if (-e > 126 - bitWidth(den)) return false;
+            den <<= -e;
+        }
+        q = num / den;
+        const Uint128 rest2 = (num % den) * 2;
+        vsHalf = rest2 < den ? -1 : rest2 > den ? 1 : 0;
+        sticky = rest2 != 0;
+    }
+    const std::uint64_t low = pow10u(sig - 1);
+    const std::uint64_t high = low * 10;
+    if (q >= high) {
+        // The first digit's exponent is one more: one digit fewer, the one
+        // dropped joining the part cut off. q < 10 * high fits in 64 bits.
+        if (q >= Uint128{high} * 10) return false;  // not expected: the exponent is exact
+        const auto q64 = static_cast<std::uint64_t>(q);
+        const auto dropped = static_cast<int>(q64 % 10);
+        q = q64 / 10;
+        ++exponent;
+        vsHalf = dropped != 5 ? (dropped < 5 ? -1 : 1) : (sticky ? 1 : 0);
+        sticky = sticky || dropped != 0;
+    }
+    if (q < low || q >= high) return false;  // not expected: the exponent is exact
+    auto digits = static_cast<std::uint64_t>(q);
+    if (vsHalf > 0 || (vsHalf == 0 && (digits & 1) != 0)) ++digits;
+    if (digits == high) {  // 9.99...95 became 10.0
+        digits = low;
+        ++exponent;
+    }
+    out.digits = digits;
+    out.exponent = exponent;
+    return true;
+}
+
 template <class T>
 Rounded roundToSignificant(T v, int sig) {
+    if (Rounded r; roundNarrow(v, sig, r)) return r;
     constexpr int kBits = std::numeric_limits<T>::digits;  // 24 or 53
     int e2 = 0;
     const T fraction = std::frexp(v, &e2);  // v = fraction * 2^e2, fraction in [0.5, 1)
@@ -310,19 +420,56 @@ Rounded roundToSignificant(T v, int sig) {
 // The text of `digits` (sig of them, trailing zeros dropped) with the decimal
 // exponent of the first: fixed notation for exponents in [-4, sig), else
 // mantissa, the exponent letter, its sign and at least two digits.
-std::string layout(bool negative, bool plus, const Rounded& r, int sig, char decimal,
-                   char exponentLetter) {
-    char digits[24];
-    std::uint64_t rest = r.digits;
-    for (int k = sig - 1; k >= 0; --k) {
-        digits[k] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    }
+NumberText layout(bool negative, bool plus, const Rounded& r, int sig, char decimal,
+                  char exponentLetter) {
+    // Without trailing zeros (at most sig - 1 <= 16 of them): count digits,
+    // eight zeros at a time, then four, two and one (divisions by constants,
+    // which the compiler turns into multiplications).
+    std::uint64_t value = r.digits;
     int count = sig;
-    while (count > 1 && digits[count - 1] == '0') --count;
+    while (count > 8 && value % 100000000 == 0) {
+        value /= 100000000;
+        count -= 8;
+    }
+    if (count > 4 && value % 10000 == 0) {
+        value /= 10000;
+        count -= 4;
+    }
+    if (count > 2 && value % 100 == 0) {
+        value /= 100;
+        count -= 2;
+    }
+    if (count > 1 && value % 10 == 0) {
+        value /= 10;
+        count -= 1;
+    }
+    // The digits, right-aligned in the first block (leading zeros before
+    // them), the second block zeros for an integer part that goes on past
+    // them. Eight digits at a time in 32-bit arithmetic, two per table look-up.
+    // Each piece below is copied a whole block at a time (fixed sizes, a few
+    // moves), and only the count of its bytes is kept.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    constexpr int kBlock = 24;  // more than the 17 digits the widest form has
+    char block[2 * kBlock];
+    std::memset(block + kBlock, '0', kBlock);
+    const auto eight = [](char* at, std::uint32_t v) {
+        const std::uint32_t high = v / 10000, low = v % 10000;
+        std::memcpy(at, kPairs + high / 100 * 2, 2);
+        std::memcpy(at + 2, kPairs + high % 100 * 2, 2);
+        std::memcpy(at + 4, kPairs + low / 100 * 2, 2);
+        std::memcpy(at + 6, kPairs + low % 100 * 2, 2);
+    };
+    const auto top = static_cast<std::uint32_t>(value / 10000000000000000);  // value < 10^17
+    eight(block + kBlock - 16, static_cast<std::uint32_t>(value / 100000000 % 100000000));
+    eight(block + kBlock - 8, static_cast<std::uint32_t>(value % 100000000));
+    block[kBlock - 17] = kPairs[top * 2 + 1];  // the seventeenth digit, or a zero
+    const char* const digits = block + kBlock - count;
     const int exponent = r.exponent;
 
-    char out[64];
+    char out[4 * kBlock];
     int n = 0;
     if (negative) {
         out[n++] = '-';
@@ -333,7 +480,8 @@ std::string layout(bool negative, bool plus, const Rounded& r, int sig, char dec
         out[n++] = digits[0];
         if (count > 1) {
             out[n++] = decimal;
-            for (int k = 1; k < count; ++k) out[n++] = digits[k];
+            std::memcpy(out + n, digits + 1, kBlock);
+            n += count - 1;
         }
         out[n++] = exponentLetter;
         out[n++] = exponent < 0 ? '-' : '+';
@@ -343,24 +491,39 @@ std::string layout(bool negative, bool plus, const Rounded& r, int sig, char dec
         out[n++] = static_cast<char>('0' + magnitude % 10);
     } else if (exponent >= 0) {
         // Integer part: exponent + 1 digits, zero-padded past the kept digits.
-        for (int k = 0; k <= exponent; ++k) out[n++] = k < count ? digits[k] : '0';
-        if (count > exponent + 1) {
+        const int integer = exponent + 1;
+        std::memcpy(out + n, digits, kBlock);
+        n += integer;
+        if (count > integer) {
             out[n++] = decimal;
-            for (int k = exponent + 1; k < count; ++k) out[n++] = digits[k];
+            std::memcpy(out + n, digits + integer, kBlock);
+            n += count - integer;
         }
     } else {
+        // "0", the separator, -exponent - 1 <= 3 zeros, the digits.
         out[n++] = '0';
         out[n++] = decimal;
-        for (int k = -1; k > exponent; --k) out[n++] = '0';
-        for (int k = 0; k < count; ++k) out[n++] = digits[k];
+        std::memcpy(out + n, "000", 4);
+        n += -exponent - 1;
+        std::memcpy(out + n, digits, kBlock);
+        n += count;
     }
-    return std::string(out, static_cast<std::size_t>(n));
+    NumberText text;
+    static_assert(sizeof text.chars <= sizeof out);
+    std::memcpy(text.chars, out, sizeof text.chars);
+    text.size = static_cast<std::uint8_t>(n);
+    return text;
 }
 
 template <class T>
-std::string formatImpl(T v, int sig, char decimal) {
+NumberText formatImpl(T v, int sig, char decimal) {
     if (!std::isfinite(v)) throw CalcError("a non-finite value cannot be written as a number");
-    if (v == 0) return "0";
+    if (v == 0) {
+        NumberText zero;
+        zero.chars[0] = '0';
+        zero.size = 1;
+        return zero;
+    }
     return layout(std::signbit(v), false, roundToSignificant(std::fabs(v), sig), sig, decimal, 'E');
 }
 
@@ -391,12 +554,20 @@ double truncDecimals(double x, int decimals) {
     return std::trunc(m) / scale;
 }
 
-std::string formatDouble(double v, const NumberLocale& loc) {
+NumberText doubleText(double v, const NumberLocale& loc) {
     return formatImpl(v, 15, loc.decimal);
 }
 
-std::string formatFloat(float v, const NumberLocale& loc) {
+NumberText floatText(float v, const NumberLocale& loc) {
     return formatImpl(v, 7, loc.decimal);
+}
+
+std::string formatDouble(double v, const NumberLocale& loc) {
+    return std::string(doubleText(v, loc));
+}
+
+std::string formatFloat(float v, const NumberLocale& loc) {
+    return std::string(floatText(v, loc));
 }
 
 std::string formatGeneral(double v, int significant, const NumberLocale& loc, bool plusSign) {
@@ -409,8 +580,8 @@ std::string formatGeneral(double v, int significant, const NumberLocale& loc, bo
     if (std::isnan(v)) return std::string(sign) + "NAN";
     if (std::isinf(v)) return std::string(sign) + "INF";
     if (v == 0) return std::string(sign) + "0";
-    return layout(negative, plusSign, roundToSignificant(std::fabs(v), significant), significant,
-                  loc.decimal, 'E');
+    return std::string(layout(negative, plusSign, roundToSignificant(std::fabs(v), significant),
+                              significant, loc.decimal, 'E'));
 }
 
 }  // namespace steamcalc

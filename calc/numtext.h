@@ -7,6 +7,7 @@
 // locale's number rules) into a NumberLocale and passed explicitly. The global
 // C/C++ locale is never read for numbers nor changed.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,18 @@ double truncDecimals(double x, int decimals);
 // is "0". Throws CalcError for NaN and infinities.
 std::string formatDouble(double v, const NumberLocale& loc);
 std::string formatFloat(float v, const NumberLocale& loc);
+
+// The same texts in a buffer of their own, for writers that copy them on
+// (the calculator's output fields) without building a string each time.
+struct NumberText {
+    char chars[32];  // the longest text, "-1.2345678901234567E-308" (17 digits), is 24
+    std::uint8_t size = 0;
+    std::string_view view() const { return {chars, size}; }
+    operator std::string_view() const { return view(); }  // NOLINT: a text like any other
+    explicit operator std::string() const { return std::string(view()); }
+};
+NumberText doubleText(double v, const NumberLocale& loc);
+NumberText floatText(float v, const NumberLocale& loc);
 
 // The general form of C's "%.NG" in the C locale, with the locale's separator:
 // N = `significant` (1 to 17) digits rounded as above, fixed notation when the

@@ -4,6 +4,7 @@
 // and modal message boxes. The window model implements it; so do tests.
 
 #include <string>
+#include <string_view>
 
 namespace steamcalc {
 
@@ -61,7 +62,7 @@ class WindowPort {
     virtual ~WindowPort() = default;
     virtual bool isSelected(Option option) const = 0;
     virtual std::string temperatureText() const = 0;  // the text of TxtTin, as typed
-    virtual void setOutputText(OutputField field, const std::string& text) = 0;
+    virtual void setOutputText(OutputField field, std::string_view text) = 0;
     // A modal box: returns when the user has closed it.
     virtual void showMessage(const Message& message) = 0;
 };

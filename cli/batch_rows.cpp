@@ -4,6 +4,7 @@
 #include "cli/utf8.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,21 @@ namespace {
 const char* cellProblem(std::string_view s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
+    // Printable ASCII (0x20 to 0x7E) eight bytes at a time: no byte below
+    // 0x20, none with the top bit set, none equal to 0x7F. (Subtracting a
+    // value from every byte borrows into a byte's top bit only from a byte
+    // below it or one whose top bit is set already, which ~w masks out.)
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        const std::uint64_t del = w ^ (kOnes * 0x7F);
+        if (((w - kOnes * 0x20) & ~w & kTops) != 0 || (w & kTops) != 0 ||
+            ((del - kOnes) & ~del & kTops) != 0) {
+            break;
+        }
+    }
     while (i < n) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
@@ -113,7 +129,9 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
     row.line = in.line;
     row.inputShown = false;
     row.cells.fill({});
-    row.run = RunResult{};
+    row.run.messages.clear();
+    for (std::string& text : row.run.outputs) text.clear();
+    row.run.outcome = CalcOutcome{};
     row.ok = false;
     // Built only for a failing row: most rows succeed.
     const auto where = [&] { return "error: line " + std::to_string(in.line) + ": "; };
@@ -168,24 +186,34 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
         return;
     }
 
-    RunRequest request;
+    if (!row.window || row.window->locale.decimal != options_.locale.decimal) {
+        row.window = std::make_unique<RowWindow>(options_.locale);
+    }
+    RowWindow& window = *row.window;
+    SessionRequest& request = window.request;
     request.medium = *medium;
     request.given = *given;
-    request.locale = options_.locale;
-    const auto typed = [&](Column c) -> std::optional<std::string> {
-        if (row.cells[c].empty()) return std::nullopt;  // an empty cell: field left alone
-        return std::string(row.cells[c]);
+    const auto type = [&](InputField f, Column c) {
+        std::optional<std::string>& text = request.text(f);
+        if (row.cells[c].empty()) {
+            text.reset();  // an empty cell: field left alone
+        } else if (text) {
+            text->assign(row.cells[c]);
+        } else {
+            text.emplace(row.cells[c]);
+        }
     };
-    request.pressure = typed(kP);
-    request.temperature = typed(kT);
-    request.enthalpy = typed(kH);
-    request.dryness = typed(kX);
+    type(InputField::TxtPin, kP);
+    type(InputField::TxtTin, kT);
+    type(InputField::TxtHin, kH);
+    type(InputField::TxtXin, kX);
     try {
-        row.run = runSingle(request);
-    } catch (const UsageError& e) {
+        window.session.restart();
+        window.session.run(request, window.result);
+    } catch (const RequestError& e) {
         // The single form names its options ("--P is not used by ..."); here
         // they are columns.
-        std::string what = e.what();
+        std::string what = usageMessage(e);
         if (what.rfind("--", 0) == 0) what = "column " + what.substr(2) + " (leave the cell empty)";
         row.outcome = where() + what;
         return;
@@ -193,6 +221,14 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
         row.outcome = where() + "internal error: " + e.what();
         return;
     }
+    SessionResult& result = window.result;
+    RunResult& run = row.run;
+    run.messages.clear();
+    run.messages.insert(run.messages.end(), result.inputBoxes.begin(), result.inputBoxes.end());
+    run.messages.insert(run.messages.end(), result.calculationBoxes.begin(),
+                        result.calculationBoxes.end());
+    for (int i = 0; i < kOutputFieldCount; ++i) run.outputs[i].assign(result.outputs[i]);
+    run.outcome = result.outcome;
     row.ok = row.run.hasResults();
     if (row.ok) {
         row.outcome = "ok";

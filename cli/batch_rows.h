@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "cli/batch_chunk.h"
 #include "cli/csv.h"
 #include "cli/single_run.h"
+#include "ui/session.h"
 
 namespace steamcalc::cli {
 
@@ -28,6 +30,17 @@ using ColumnMap = std::array<std::size_t, kColumnCount>;  // column -> field ind
 // The header record: where each of the six columns is. Throws BatchInputError.
 ColumnMap readHeader(const csv::Record& header);
 
+// The window that calculates the rows handed to one RowResult, one after the
+// other: restarted before each row, so that every row is calculated as in a
+// freshly started window, without a window being built for each.
+struct RowWindow {
+    explicit RowWindow(NumberLocale locale) : locale(locale), session(locale) {}
+    NumberLocale locale;
+    Session session;
+    SessionRequest request;  // the row's texts, storage reused
+    SessionResult result;
+};
+
 // What a row holds once calculated; cells point into the chunk's input text.
 struct RowResult {
     std::uint64_t line = 0;
@@ -36,6 +49,9 @@ struct RowResult {
     RunResult run;
     std::string outcome;  // "ok", the refusal text, "error: line N: ..."
     bool ok = false;
+    // Not part of the result: the window the row was calculated in, kept for
+    // the next row calculated into this RowResult (one per thread).
+    std::unique_ptr<RowWindow> window;
 };
 
 class RowCalculator {
@@ -43,7 +59,10 @@ class RowCalculator {
     RowCalculator(const ColumnMap& columns, const BatchOptions& options)
         : columns_(columns), options_(options) {}
 
-    // Calculates one record of the chunk into `row`, whose storage is reused.
+    // Calculates one record of the chunk into `row`, whose storage (and
+    // window) is reused. Rows calculated into one RowResult do not depend on
+    // each other. Several threads may calculate at once, each into its own
+    // RowResult.
     void calculate(const Chunk& chunk, const InRow& in, RowResult& row) const;
 
   private:

@@ -1,7 +1,9 @@
 #include "cli/csv.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -17,6 +19,33 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 
 bool endsUnquotedRun(char c) {
     return c == ',' || c == '\n' || c == '\r' || c == '"';
+}
+
+// The first byte at or after i (before end) that ends an unquoted run, or
+// end. Eight bytes at a time while none is below '-' (which the comma, LF,
+// CR and quote are): subtracting '-' from every byte borrows into a byte's
+// top bit only from a byte below '-' or one whose top bit is set already
+// (masked out), and a borrow reaches higher bytes only after such a byte, so
+// the lowest byte flagged is the first one below '-'; from there byte by byte.
+std::size_t unquotedRunEnd(const char* b, std::size_t i, std::size_t end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+    for (;;) {
+        if (end - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            if constexpr (std::endian::native == std::endian::little) {
+                const std::uint64_t below = (w - kOnes * '-') & ~w & kTops;
+                if (below == 0) {
+                    i += 8;
+                    continue;
+                }
+                i += static_cast<std::size_t>(std::countr_zero(below)) / 8;
+            }
+        }
+        if (i == end || endsUnquotedRun(b[i])) return i;
+        ++i;
+    }
 }
 
 }  // namespace
@@ -174,7 +203,7 @@ Reader::ScanResult Reader::scan(Record& record, bool final) const {
         const std::size_t fieldStart = i;
         std::size_t j = i;
         for (;;) {
-            while (j < end_ && !endsUnquotedRun(b[j])) ++j;
+            j = unquotedRunEnd(b, j, end_);
             if (j - s > maxRecord_) return bad(RecordError::TooLong);
             if (j == end_) {
                 if (!final) return needMore;
@@ -275,11 +304,58 @@ std::string_view nameProblem(std::string_view field) {
     return {};
 }
 
+namespace {
+
+// Eight copies of a byte.
+constexpr std::uint64_t broadcast(unsigned char c) {
+    return 0x0101010101010101ULL * c;
+}
+
+// Whether one of the eight bytes of `word` is below `n` (at most 0x80):
+// subtracting n from each byte borrows into its top bit only from a byte
+// below n or from one whose top bit is set already (which ~word masks out);
+// a borrow into a higher byte comes only after a byte below n, so the answer
+// is exact.
+constexpr bool hasByteBelow(std::uint64_t word, unsigned char n) {
+    return ((word - broadcast(n)) & ~word & broadcast(0x80)) != 0;
+}
+
+// Whether the field holds the delimiter, a quote, CR or LF. A result is
+// nearly always digits, a sign, a separator and 'E', none of which lies below
+// '-': eight bytes at a time are checked for a byte below '-' (which the
+// quote, CR, LF and ',' are) or, when it is not, the delimiter; only a field
+// with such a byte is looked at byte by byte.
+bool needsQuotes(std::string_view field, char delimiter) {
+    const auto exact = [&] {
+        return std::any_of(field.begin(), field.end(), [delimiter](char c) {
+            return c == delimiter || c == '"' || c == '\r' || c == '\n';
+        });
+    };
+    const auto d = static_cast<unsigned char>(delimiter);
+    const std::uint64_t ds = broadcast(d);
+    const bool delimiterAbove = d >= '-';
+    const auto suspect = [&](std::uint64_t w) {
+        return hasByteBelow(w, '-') || (delimiterAbove && hasByteBelow(w ^ ds, 1));
+    };
+    const char* p = field.data();
+    std::size_t n = field.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (suspect(w)) return exact();
+    }
+    if (n == 0) return false;
+    // The last bytes, the rest of the word filled with copies of the last
+    // one, which is checked anyway.
+    std::uint64_t w = broadcast(static_cast<unsigned char>(p[n - 1]));
+    std::memcpy(&w, p, n);
+    return suspect(w) && exact();
+}
+
+}  // namespace
+
 void appendField(std::string& out, std::string_view field, char delimiter) {
-    const bool quote = std::any_of(field.begin(), field.end(), [delimiter](char c) {
-        return c == delimiter || c == '"' || c == '\r' || c == '\n';
-    });
-    if (!quote) {
+    if (!needsQuotes(field, delimiter)) {
         out.append(field);
         return;
     }

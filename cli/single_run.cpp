@@ -35,6 +35,19 @@ const std::array<OutputColumn, kOutputFieldCount> kOutputColumns = {{
     {OutputField::TxtXout, "x", layout::outputLabel(OutputField::TxtXout)},
 }};
 
+std::string usageMessage(const RequestError& e) {
+    if (e.kind == RequestError::Kind::FieldNotUsed) {
+        return "--" + std::string(fieldName(*e.field)) + " is not used by the combination " +
+               std::string(givenName(e.given));
+    }
+    std::string offered;
+    for (Given g : e.offered) {
+        offered += offered.empty() ? "" : ", ";
+        offered += givenName(g);
+    }
+    return std::string(e.what()) + " (offered: " + offered + ")";
+}
+
 RunResult runSingle(const RunRequest& request) {
     SessionRequest typed;
     typed.medium = request.medium;
@@ -47,16 +60,7 @@ RunResult runSingle(const RunRequest& request) {
     try {
         run = runInFreshWindow(typed, request.locale);
     } catch (const RequestError& e) {
-        if (e.kind == RequestError::Kind::FieldNotUsed) {
-            throw UsageError("--" + std::string(fieldName(*e.field)) +
-                             " is not used by the combination " + std::string(givenName(e.given)));
-        }
-        std::string offered;
-        for (Given g : e.offered) {
-            offered += offered.empty() ? "" : ", ";
-            offered += givenName(g);
-        }
-        throw UsageError(std::string(e.what()) + " (offered: " + offered + ")");
+        throw UsageError(usageMessage(e));
     }
     RunResult result;
     result.messages = run.boxes();

@@ -70,6 +70,10 @@ class UsageError : public std::runtime_error {
 // Runs the request on a new window model. Throws UsageError.
 RunResult runSingle(const RunRequest& request);
 
+// What UsageError says about a request the window does not let be made,
+// naming fields by their options ("--h is not used by the combination PT").
+std::string usageMessage(const RequestError& error);
+
 // The output fields in the order in which the window shows them, with their
 // JSON keys and text labels ("P, МПа", from the window's layout). The only
 // place that ties the JSON names to the fields.

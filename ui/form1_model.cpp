@@ -128,12 +128,18 @@ float fieldValue(const FormValues& form, InputField field) {
 
 class Form1Model::Action {
   public:
-    explicit Action(Form1Model& model) : model_(model), exceptions_(std::uncaught_exceptions()) {
-        if (model_.actionDepth_++ == 0) model_.focusRequest_.reset();
+    explicit Action(Form1Model& model) : model_(model) {
+        if (model_.actionDepth_++ == 0) {
+            model_.focusRequest_.reset();
+            exceptions_ = std::uncaught_exceptions();
+        }
     }
     ~Action() {
-        // An action that ends by an exception shows nothing more.
-        if (--model_.actionDepth_ == 0 && std::uncaught_exceptions() == exceptions_) {
+        // An action that ends by an exception shows nothing more. Without a
+        // listener and without boxes there is nothing to show either way (a
+        // batch row's actions mostly), and the exceptions are not counted.
+        if (--model_.actionDepth_ == 0 && (model_.changed_ || !model_.queued_.empty()) &&
+            std::uncaught_exceptions() == exceptions_) {
             model_.endAction();
         }
     }
@@ -142,7 +148,7 @@ class Form1Model::Action {
 
   private:
     Form1Model& model_;
-    int exceptions_;
+    int exceptions_ = 0;  // of the outermost action
 };
 
 Form1Model::Form1Model(MessageSink& messages, NumberLocale locale) : Form1Model(locale) {
@@ -151,6 +157,10 @@ Form1Model::Form1Model(MessageSink& messages, NumberLocale locale) : Form1Model(
 
 Form1Model::Form1Model(NumberLocale locale)
     : locale_(locale), calculator_(form_, state_, *this, locale_) {
+    designState();
+}
+
+void Form1Model::designState() {
     // The window as designed, before its load handler runs: superheated steam
     // and P,T selected, every option enabled, every field empty and enabled.
     // The dryness field is drawn in colour 9 from the start; the other three
@@ -158,6 +168,35 @@ Form1Model::Form1Model(NumberLocale locale)
     options_[idx(Option::OptVs1)].selected = true;
     options_[idx(Option::OptPT)].selected = true;
     inputs_[idx(InputField::TxtXin)].background = ColorRole::ActiveCaptionText;
+}
+
+void Form1Model::restart() {
+    // Every member a constructor sets, back to its initial value: the
+    // window's controls, the form values, the calculation state and what
+    // the last calculation left. The locale, the sink and the listener stay.
+    actionDepth_ = 0;
+    queued_.clear();
+    focusRequest_.reset();
+    focused_ = {};
+    form_ = FormValues{};
+    state_ = CalcState{};
+    calculator_.restart();
+    options_ = {};
+    // The texts are emptied in place: their storage stays for the next texts
+    // (a batch restarts the window before each row).
+    for (InputState& in : inputs_) {
+        const InputState fresh;
+        in.text.clear();
+        in.enabled = fresh.enabled;
+        in.background = fresh.background;
+        in.entry = fresh.entry;
+    }
+    for (std::string& text : outputs_) text.clear();
+    calculatedMedium_ = Option::OptVs1;
+    calculatedCombination_ = Option::OptPT;
+    for (std::string& text : calculatedTexts_) text.clear();
+    outcome_ = CalcOutcome{};
+    designState();
 }
 
 void Form1Model::load() {
@@ -339,8 +378,8 @@ std::string Form1Model::temperatureText() const {
     return inputs_[idx(InputField::TxtTin)].text;
 }
 
-void Form1Model::setOutputText(OutputField field, const std::string& text) {
-    outputs_[static_cast<int>(field)] = text;
+void Form1Model::setOutputText(OutputField field, std::string_view text) {
+    outputs_[static_cast<int>(field)].assign(text);
 }
 
 void Form1Model::showMessage(const Message& message) {
@@ -418,10 +457,19 @@ Form1Snapshot Form1Model::snapshot() const {
 }
 
 void Form1Model::endAction() {
+    // Without a listener nobody looks at the window's state after an action
+    // (a scripted session, the batch): no snapshot is taken.
+    if (!changed_) {
+        if (messages_ != nullptr) {
+            for (const Message& box : queued_) messages_->showMessage(box);
+        }
+        queued_.clear();
+        return;
+    }
     Form1Snapshot shown = snapshot();
     shown.boxes = std::move(queued_);
     queued_.clear();
-    if (changed_) changed_(shown);
+    changed_(shown);
     if (messages_ != nullptr) {
         for (const Message& box : shown.boxes) messages_->showMessage(box);
     }

@@ -56,6 +56,7 @@ enum class TextEntry {
 struct OptionState {
     bool selected = false;
     bool enabled = true;
+    bool operator==(const OptionState&) const = default;
 };
 
 // What a field's text is to a calculation.
@@ -71,6 +72,7 @@ struct InputState {
     bool enabled = true;
     ColorRole background = ColorRole::WindowBackground;
     FieldEntry entry = FieldEntry::NotGiven;
+    bool operator==(const InputState&) const = default;
 };
 
 // What a view shows after a user action: every control's state, and the
@@ -86,6 +88,7 @@ struct Form1Snapshot {
     std::vector<Message> boxes;
     // The field the view puts the focus in once the boxes are closed.
     std::optional<InputField> focus;
+    bool operator==(const Form1Snapshot&) const = default;
 };
 
 class Form1Model : private WindowPort {
@@ -99,6 +102,11 @@ class Form1Model : private WindowPort {
 
     // The load handler: run once before the window is first shown.
     void load();
+    // Back to the state of a model just constructed (load() not run yet), as
+    // if the window were closed and started again, without building a new
+    // one: the controls, the form values, the calculation state and the last
+    // outcome. The locale, the message sink and the listener stay.
+    void restart();
 
     // A click on an option button. A disabled button ignores it; selecting a
     // button that is already selected runs no handler.
@@ -183,9 +191,11 @@ class Form1Model : private WindowPort {
     // WindowPort, for the calculator.
     bool isSelected(Option option) const override;
     std::string temperatureText() const override;
-    void setOutputText(OutputField field, const std::string& text) override;
+    void setOutputText(OutputField field, std::string_view text) override;
     void showMessage(const Message& message) override;
 
+    // The controls as designed, before the load handler runs.
+    void designState();
     // Selecting from code runs the button's click handler, as a click does.
     void select(Option option);
     void runClickHandler(Option option);

@@ -1,5 +1,6 @@
 #include "ui/session.h"
 
+#include <iterator>
 #include <utility>
 
 namespace steamcalc {
@@ -38,16 +39,25 @@ std::vector<Message> SessionResult::boxes() const {
 
 Session::Session(NumberLocale locale) : model_(recorder_, locale) {}
 
-std::vector<Message> Session::takeBoxes() {
-    return std::exchange(recorder_.boxes, {});
+void Session::restart() {
+    model_.restart();
+    recorder_.boxes.clear();
+    loaded_ = false;
 }
 
 SessionResult Session::run(const SessionRequest& request) {
+    SessionResult result;
+    run(request, result);
+    return result;
+}
+
+void Session::run(const SessionRequest& request, SessionResult& result) {
     if (!loaded_) {
         model_.load();
         loaded_ = true;
     }
-    takeBoxes();  // nothing before this run belongs to it
+    std::vector<Message>& shown = recorder_.boxes;
+    shown.clear();  // nothing before this run belongs to it
 
     // The window is the judge of what can be chosen: a combination that the
     // medium does not offer is a disabled button, which ignores the click.
@@ -69,18 +79,21 @@ SessionResult Session::run(const SessionRequest& request) {
         }
     }
 
-    SessionResult result;
+    result.inputBoxes.clear();
+    result.calculationBoxes.clear();
+    result.calculated = false;
     // The box each field showed when it did not take its text.
     std::array<std::optional<Message>, kInputFieldCount> notTakenBox;
     for (InputField f : kFields) {
         if (!request.text(f)) continue;
         model_.setInputText(f, *request.text(f));
         const TextEntry entry = model_.lostFocus(f);
-        std::vector<Message> shown = takeBoxes();
         if (entry == TextEntry::NotAccepted && !shown.empty()) {
             notTakenBox[static_cast<int>(f)] = shown.back();
         }
-        result.inputBoxes.insert(result.inputBoxes.end(), shown.begin(), shown.end());
+        result.inputBoxes.insert(result.inputBoxes.end(), std::make_move_iterator(shown.begin()),
+                                 std::make_move_iterator(shown.end()));
+        shown.clear();
     }
     result.valuesAtCalculate = model_.values();
     // A field of the combination without a value of its text: pressing
@@ -96,13 +109,13 @@ SessionResult Session::run(const SessionRequest& request) {
     } else {
         model_.clickCalculate();
         result.calculated = true;
-        result.calculationBoxes = takeBoxes();
+        result.calculationBoxes.swap(shown);
+        shown.clear();
         result.outcome = model_.lastOutcome();
     }
     for (int i = 0; i < kOutputFieldCount; ++i) {
         result.outputs[i] = model_.output(static_cast<OutputField>(i));
     }
-    return result;
 }
 
 SessionResult runInFreshWindow(const SessionRequest& request, NumberLocale locale) {

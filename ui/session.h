@@ -95,13 +95,19 @@ class Session {
     // earlier runs left. Throws RequestError when the window does not let the
     // request be made; nothing has been typed then.
     SessionResult run(const SessionRequest& request);
+    // The same run into `result`, every member of which it sets; its storage
+    // is reused (a batch runs many requests through one session).
+    void run(const SessionRequest& request, SessionResult& result);
+
+    // Closes the window and starts it again: the next run finds the window
+    // as the first run of a new session finds it, without a new window being
+    // built. The texts, values, calculation state and results of earlier
+    // runs are gone.
+    void restart();
 
     const Form1Model& model() const { return model_; }
 
   private:
-    // The boxes shown since the last call.
-    std::vector<Message> takeBoxes();
-
     BoxRecorder recorder_;
     Form1Model model_;
     bool loaded_ = false;

@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/window_port.h"
@@ -20,9 +21,7 @@ class FakeWindow : public WindowPort {
 
     bool isSelected(Option o) const override { return selected.count(o) != 0; }
     std::string temperatureText() const override { return tin; }
-    void setOutputText(OutputField f, const std::string& t) override {
-        out[static_cast<int>(f)] = t;
-    }
+    void setOutputText(OutputField f, std::string_view t) override { out[static_cast<int>(f)] = t; }
     void showMessage(const Message& m) override { messages.push_back(m); }
     const std::string& operator[](OutputField f) const { return out[static_cast<int>(f)]; }
     bool allOutputsEmpty() const {

@@ -336,6 +336,14 @@ TEST(FormatTest, DoubleTexts) {
         {999999999999999.875, "1E+15", "1E+15"},  // rounds up across the power of ten
         {1000000000000005.0, "1E+15", "1E+15"},   // exact tie, kept digit even
         {1000000000000015.0, "1.00000000000002E+15", "1,00000000000002E+15"},  // tie, odd
+        // Exact ties at the sixteenth digit below the first power of ten
+        // above, and a value one unit above a tie.
+        {1234567890123.125, "1234567890123.12", "1234567890123,12"},
+        {1234567890123.375, "1234567890123.38", "1234567890123,38"},
+        {std::nextafter(1234567890123.125, 1e300), "1234567890123.13", "1234567890123,13"},
+        {0.0000152587890625, "1.52587890625E-05", "1,52587890625E-05"},  // 2^-16, exact
+        {1.5e-9, "1.5E-09", "1,5E-09"},
+        {3.0e38, "3E+38", "3E+38"},
         {1e20, "1E+20", "1E+20"},
         {-2.5e100, "-2.5E+100", "-2,5E+100"},
         {std::numeric_limits<double>::max(), "1.79769313486232E+308", "1,79769313486232E+308"},
@@ -370,6 +378,9 @@ TEST(FormatTest, FloatTexts) {
         {123456789.0f, "1.234568E+08", "1,234568E+08"},
         {16777215.0f, "1.677722E+07", "1,677722E+07"},  // exact tie, kept digit odd: up
         {12345685.0f, "1.234568E+07", "1,234568E+07"},  // exact tie, kept digit even: down
+        {1234.5625f, "1234.562", "1234,562"},           // exact tie below 10^4
+        {std::nextafter(1234.5625f, 2e3f), "1234.563", "1234,563"},  // one unit above it
+        {2.0e38f, "2E+38", "2E+38"},
         {kFloatMax, "3.402823E+38", "3,402823E+38"},
         {kFloatDenormMin, "1.401298E-45", "1,401298E-45"},
     };
@@ -424,6 +435,29 @@ TEST(FormatTest, AgreesWithPrintfRounding) {
         const float f = static_cast<float>(v);
         if (f != 0 && std::isfinite(f)) {
             checkAgainstPrintf(f, formatFloat(f, kPoint), formatFloat(f, kComma), 7);
+        }
+    }
+}
+
+// Where the decimal exponent of the first digit changes (next to the powers of
+// ten) and where the binary one does (next to the powers of two), the digits
+// must not depend on which side of the border a value lies; the same from the
+// smallest normal numbers to the largest.
+TEST(FormatTest, AgreesWithPrintfRoundingAtTheBorders) {
+    std::vector<double> borders;
+    for (int j = -310; j <= 308; ++j) borders.push_back(std::pow(10.0, j));
+    for (int j = -1022; j <= 1023; ++j) borders.push_back(std::ldexp(1.0, j));
+    for (const double border : borders) {
+        double v = border;
+        for (int i = 0; i < 3; ++i) v = std::nextafter(v, 0.0);
+        for (int i = 0; i < 7; ++i, v = std::nextafter(v, HUGE_VAL)) {
+            if (v == 0 || !std::isfinite(v)) continue;
+            checkAgainstPrintf(v, formatDouble(v, kPoint), formatDouble(v, kComma), 15);
+            float f = static_cast<float>(v);
+            for (int k = 0; k < 2 && f != 0 && std::isfinite(f); ++k) {
+                checkAgainstPrintf(f, formatFloat(f, kPoint), formatFloat(f, kComma), 7);
+                f = std::nextafter(f, k == 0 ? 0.0f : HUGE_VALF);
+            }
         }
     }
 }

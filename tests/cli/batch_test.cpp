@@ -110,7 +110,8 @@ RunRequest requestOf(const State& s, NumberLocale locale) {
 }
 
 // Every medium with every combination it offers, plus a refusal, a range
-// warning with results, and letters typed into a field.
+// warning with results, letters typed into a field, and a field left out
+// that the rows above typed into (each row has a window of its own).
 const State kStates[] = {
     {"superheated", "PT", "1", "200", "", ""},    {"superheated", "Ph", "1", "", "2827.786", ""},
     {"superheated", "Th", "", "300", "3000", ""}, {"water", "PT", "1", "20", "", ""},
@@ -119,7 +120,7 @@ const State kStates[] = {
     {"saturated", "P", "1", "", "", ""},          {"saturated", "T", "", "150", "", ""},
     {"saturated", "PX", "1", "", "", "0.5"},      {"saturated", "TX", "", "150", "", "0.25"},
     {"superheated", "PT", "", "", "", ""},        {"superheated", "PT", "1", "850", "", ""},
-    {"saturated", "T", "", "abc", "", ""},
+    {"saturated", "T", "", "abc", "", ""},        {"water", "PT", "", "25", "", ""},
 };
 
 std::string lastStopText(const RunResult& r) {
@@ -261,6 +262,18 @@ TEST(Batch, BadRecordsGiveErrorRowsAndTheBatchGoesOn) {
          "2J,20,,\n",
          "column P: control character"},
         {"wa\xC2\x9Dter,PT,1,20,,\n", "column medium: control character"},
+        // Inside a long cell (read eight bytes at a time), each kind of byte.
+        {"super\x7fheated,PT,1,20,,\n", "column medium: control character"},
+        {"superhe\x01"
+         "ated,PT,1,20,,\n",
+         "column medium: control character"},
+        {"water,PT,1.000000000\x1b[2J000000,20,,\n", "column P: control character"},
+        {"water,PT,1234\xC2\x9B"
+         "5678,20,,\n",
+         "column P: control character"},
+        {"water,PT,1,20.00000000000\xC3"
+         "000000,,\n",
+         "column T: invalid UTF-8"},
         {"water,PT,1," + std::string(70000, '7') + ",,\n", "record too long (over 65536 bytes)"},
     };
     std::string input = "medium,given,P,T,h,X\n";

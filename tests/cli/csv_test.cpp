@@ -211,5 +211,73 @@ TEST(Writer, QuotesOnlyWhatNeedsItAndReadsBack) {
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(back[0].fields[i], cases[i].field);
 }
 
+// The check for a byte that needs quotes goes eight bytes at a time: a
+// special byte anywhere in a field of any length is found, and bytes next to
+// the special ones in value (or with the top bit set, as in UTF-8) are not
+// taken for them.
+TEST(Writer, FindsTheByteThatNeedsQuotesAtEveryPosition) {
+    for (const char delimiter : {',', ';'}) {
+        const std::string special = std::string(1, delimiter) + "\"\r\n";
+        const std::string near = std::string(1, static_cast<char>(delimiter - 1)) +
+                                 static_cast<char>(delimiter + 1) +
+                                 "!#\x0b\x0c\x0e\t\xd0\xa0"
+                                 "0.E";
+        for (std::size_t length = 1; length <= 25; ++length) {
+            for (const char filler : near) {
+                const std::string plain(length, filler);
+                std::string out;
+                appendField(out, plain, delimiter);
+                EXPECT_EQ(out, plain) << "length " << length << ", byte " << int(filler);
+                for (std::size_t at = 0; at < length; ++at) {
+                    for (const char c : special) {
+                        std::string field = plain;
+                        field[at] = c;
+                        out.clear();
+                        appendField(out, field, delimiter);
+                        EXPECT_TRUE(out.size() > field.size() + 1 && out.front() == '"' &&
+                                    out.back() == '"')
+                            << "length " << length << ", byte " << int(c) << " at " << at;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Unquoted fields are read eight bytes at a time while no byte is below '-':
+// a field of every length from 0 to 20, made of bytes below '-' that end
+// nothing (a blank, '+', '!', a lone CR), bytes above it and UTF-8, ends
+// exactly at its comma or line end wherever that falls in a word, whatever
+// the size of the pieces the input comes in.
+TEST(Reader, UnquotedFieldsEndAtTheirDelimiterAtEveryOffset) {
+    const std::string bytes = "1.5E+3 !\rx-9\xd0\xa0z";
+    std::string input;
+    std::vector<std::vector<std::string>> want;
+    for (std::size_t lead = 0; lead < 9; ++lead) {
+        std::vector<std::string> fields;
+        std::string line;
+        for (std::size_t length = 0; length <= 20; ++length) {
+            std::string field;
+            for (std::size_t k = 0; k < length; ++k) field += bytes[(lead + k) % bytes.size()];
+            // A CR right before the comma or the line end would end the line.
+            if (!field.empty() && field.back() == '\r') field.back() = 'r';
+            fields.push_back(field);
+            line += (length == 0 ? std::string(lead, 'a') : ",") + field;
+        }
+        fields.front() = std::string(lead, 'a') + fields.front();
+        want.push_back(fields);
+        input += line + (lead % 2 == 0 ? "\n" : "\r\n");
+    }
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+        SCOPED_TRACE(piece);
+        const std::vector<Expected> got = readAll(input, piece);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t r = 0; r < want.size(); ++r) {
+            EXPECT_EQ(got[r].error, RecordError::None);
+            EXPECT_EQ(got[r].fields, want[r]) << "record " << r;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace steamcalc::cli::csv

@@ -658,6 +658,100 @@ TEST_F(Form1ModelTest, AboutShowsOneInformationBoxAndChangesNothing) {
     EXPECT_EQ(model_.values().P, 1.0f);
 }
 
+// restart() gives back the model as it was constructed, whatever was done to
+// it: every control, the form values, the calculation state, the last
+// outcome; and from there it behaves as a new model does.
+TEST(Form1ModelRestart, GivesBackTheModelAsConstructed) {
+    using F = InputField;
+    const auto enter = [](Form1Model& m, F f, const char* text) {
+        m.setInputText(f, text);
+        m.lostFocus(f);
+    };
+    struct History {
+        const char* what;
+        std::function<void(Form1Model&)> act;
+    };
+    const History histories[] = {
+        {"nothing", [](Form1Model&) {}},
+        {"loaded only", [](Form1Model& m) { m.load(); }},
+        {"water P,T calculated",
+         [&](Form1Model& m) {
+             m.load();
+             m.clickOption(Option::OptVs3);
+             enter(m, F::TxtPin, "1");
+             enter(m, F::TxtTin, "20");
+             m.clickCalculate();
+         }},
+        {"saturated T,X calculated, then a text typed and not left",
+         [&](Form1Model& m) {
+             m.load();
+             m.clickOption(Option::OptVs2);
+             m.clickOption(Option::OptTX);
+             enter(m, F::TxtTin, "150");
+             enter(m, F::TxtXin, "0.5");
+             m.clickCalculate();
+             m.setInputText(F::TxtTin, "170");
+             m.focusIn(F::TxtTin);
+         }},
+        {"a refusal, a text not taken, a warning",
+         [&](Form1Model& m) {
+             m.load();
+             enter(m, F::TxtPin, "1");
+             enter(m, F::TxtTin, "100");
+             m.clickCalculate();
+             enter(m, F::TxtTin, "abc");
+             enter(m, F::TxtPin, "90");
+             m.clickCalculate();
+         }},
+    };
+    const NumberLocale locale{','};
+    for (const History& h : histories) {
+        SCOPED_TRACE(h.what);
+        BoxRecorder usedSink;
+        Form1Model used(usedSink, locale);
+        int told = 0;
+        used.setChangeListener([&](const Form1Snapshot&) { ++told; });
+        h.act(used);
+        used.restart();
+        usedSink.boxes.clear();
+        const int toldBefore = told;
+        BoxRecorder freshSink;
+        Form1Model fresh(freshSink, locale);
+        const auto expectSame = [&] {
+            EXPECT_EQ(used.snapshot(), fresh.snapshot());
+            EXPECT_EQ(used.values(), fresh.values());
+            EXPECT_EQ(used.calcState(), fresh.calcState());
+            EXPECT_EQ(used.lastOutcome(), fresh.lastOutcome());
+            EXPECT_EQ(used.lastEvaluations(), fresh.lastEvaluations());
+            EXPECT_EQ(used.calculatedMedium(), fresh.calculatedMedium());
+            EXPECT_EQ(used.calculatedCombination(), fresh.calculatedCombination());
+            EXPECT_EQ(used.calculatedTexts(), fresh.calculatedTexts());
+            EXPECT_EQ(used.fieldWithoutValue(), fresh.fieldWithoutValue());
+            EXPECT_EQ(usedSink.boxes, freshSink.boxes);
+        };
+        expectSame();
+        // The same from there on: a field that no one gave a value is
+        // refused, a focus that no field received since is not lost, a
+        // calculation uses only what was typed since.
+        std::vector<bool> converted;
+        for (Form1Model* m : {&used, &fresh}) {
+            m->load();
+            m->clickOption(Option::OptVs3);
+            enter(*m, F::TxtTin, "20");
+            m->clickCalculate();
+            m->setInputText(F::TxtTin, "25");
+            converted.push_back(m->focusOut(F::TxtTin, true));
+            enter(*m, F::TxtPin, "1,5");
+            m->clickCalculate();
+        }
+        EXPECT_EQ(converted, (std::vector<bool>{false, false}));
+        expectSame();
+        EXPECT_TRUE(used.lastOutcome().shown());
+        EXPECT_EQ(used.output(OutputField::TxtTout), "25");
+        EXPECT_GT(told, toldBefore);  // the listener stays
+    }
+}
+
 // A few calculations through the calculate button, as a user makes them.
 
 TEST_F(Form1ModelTest, SuperheatedOneMegapascalTwoHundredDegrees) {

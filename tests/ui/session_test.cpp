@@ -243,6 +243,53 @@ TEST(SessionRun, LaterRunsGoOnInTheSameWindow) {
     EXPECT_EQ(fourth.outcome, CalcOutcome::noValue(IF::TxtTin, std::nullopt));
 }
 
+// A restarted session runs a request exactly as a freshly started window
+// does, whatever the runs before the restart left: texts and values (P typed
+// before, T not taken before), results, a saturated mode, a request that was
+// refused after its medium had been clicked. run() into a result that holds
+// an earlier run's boxes and outputs overwrites all of it.
+TEST(SessionRun, ARestartedSessionRunsAsAFreshWindow) {
+    const std::vector<SessionRequest> earlier = {
+        request(Medium::Water, Given::PT, {{IF::TxtPin, "1"}, {IF::TxtTin, "20"}}),
+        request(Medium::Saturated, Given::TX, {{IF::TxtTin, "150"}, {IF::TxtXin, "0.5"}}),
+        request(Medium::Superheated, Given::PT, {{IF::TxtPin, "50"}, {IF::TxtTin, "1e40"}}),
+        request(Medium::Superheated, Given::PT, {{IF::TxtPin, "1"}, {IF::TxtTin, "100"}}),
+        request(Medium::Saturated, Given::PT, {}),  // refused after the medium's click
+    };
+    const std::vector<SessionRequest> probes = {
+        request(Medium::Water, Given::PT, {{IF::TxtTin, "20"}}),
+        request(Medium::Superheated, Given::PT, {{IF::TxtPin, "1"}}),
+        request(Medium::Superheated, Given::Ph, {{IF::TxtPin, "1"}, {IF::TxtHin, "3000"}}),
+        request(Medium::Saturated, Given::T, {{IF::TxtTin, "100"}}),
+        request(Medium::Saturated, Given::PX, {{IF::TxtPin, "1"}, {IF::TxtXin, "abc"}}),
+        request(Medium::Superheated, Given::PT, {{IF::TxtPin, "1"}, {IF::TxtTin, "100"}}),
+    };
+    for (std::size_t before = 0; before <= earlier.size(); ++before) {
+        for (const SessionRequest& probe : probes) {
+            SCOPED_TRACE(testing::Message()
+                         << "after " << before << " earlier runs, probe "
+                         << mediumName(probe.medium) << " " << givenName(probe.given));
+            Session session(kPoint);
+            SessionResult result;
+            for (std::size_t i = 0; i < before; ++i) {
+                try {
+                    session.run(earlier[i], result);
+                } catch (const RequestError&) {
+                }
+            }
+            session.restart();
+            session.run(probe, result);
+            const SessionResult fresh = runInFreshWindow(probe, kPoint);
+            EXPECT_EQ(result.inputBoxes, fresh.inputBoxes);
+            EXPECT_EQ(result.calculationBoxes, fresh.calculationBoxes);
+            EXPECT_EQ(result.outputs, fresh.outputs);
+            EXPECT_EQ(result.outcome, fresh.outcome);
+            EXPECT_EQ(result.calculated, fresh.calculated);
+            EXPECT_EQ(result.valuesAtCalculate, fresh.valuesAtCalculate);
+        }
+    }
+}
+
 TEST(SessionRun, RequestsTheWindowDoesNotAllowAreRefusedBeforeTyping) {
     struct Case {
         const char* name;
