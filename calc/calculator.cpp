@@ -454,27 +454,34 @@ void Calculator::Voda() {
         double lo = kLowestTemperatureC;
         double hi = upper;
         if (!(hi > lo)) refuse(msg::kNoMedium);
-        const double h_lo = WaterEnth(lo, form_.P);
-        const double h_hi = WaterEnth(hi, form_.P);
-        double t = std::fabs(h_lo - h) <= kEnthalpyTolerance ? lo : hi;
-        if (!(std::fabs(h - WaterEnth(t, form_.P)) <= kEnthalpyTolerance)) {
+        // The water equation along P, its pressure terms evaluated once; the
+        // enthalpy at the temperature found is kept from the search.
+        const WaterEnthAtPressure waterEnth(form_.P);
+        const double h_lo = waterEnth(lo);
+        const double h_hi = waterEnth(hi);
+        const bool atLowest = std::fabs(h_lo - h) <= kEnthalpyTolerance;
+        double t = atLowest ? lo : hi;
+        double h_t = atLowest ? h_lo : h_hi;
+        if (!(std::fabs(h - h_t) <= kEnthalpyTolerance)) {
             if (h < h_lo || h > h_hi) refuse(msg::kNoMedium);
             bool found = false;
             for (int i = 0; i < 200 && !found; ++i) {
                 t = lo + (hi - lo) / 2;
                 if (t <= lo || t >= hi) break;
-                const double ht = WaterEnth(t, form_.P);
-                if (std::fabs(ht - h) <= kEnthalpyTolerance)
+                const double ht = waterEnth(t);
+                if (std::fabs(ht - h) <= kEnthalpyTolerance) {
                     found = true;
-                else
+                    h_t = ht;
+                } else {
                     (ht < h ? lo : hi) = t;
+                }
             }
             if (!found) refuse(msg::kNoMedium);
         }
         state_.WorkT = t;
         state_.ResT = t;
         entropyAndVolume(t);
-        state_.WaterI = WaterEnth(t, form_.P);
+        state_.WaterI = h_t;
         state_.SteamI = state_.WaterI;
         OutParam();
         form_.T = 0;
