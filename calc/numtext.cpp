@@ -469,10 +469,14 @@ NumberText layout(bool negative, bool plus, const Rounded& r, int sig, char deci
         std::memcpy(at + 4, kPairs + low / 100 * 2, 2);
         std::memcpy(at + 6, kPairs + low % 100 * 2, 2);
     };
-    const auto top = static_cast<std::uint32_t>(value / 10000000000000000);  // value < 10^17
-    eight(block + kBlock - 16, static_cast<std::uint32_t>(value / 100000000 % 100000000));
+    // Only the digits' own bytes and those after them are read below: most
+    // results keep at most eight digits once their zeros are dropped.
     eight(block + kBlock - 8, static_cast<std::uint32_t>(value % 100000000));
-    block[kBlock - 17] = kPairs[top * 2 + 1];  // the seventeenth digit, or a zero
+    if (count > 8) {
+        const auto top = static_cast<std::uint32_t>(value / 10000000000000000);  // value < 10^17
+        eight(block + kBlock - 16, static_cast<std::uint32_t>(value / 100000000 % 100000000));
+        block[kBlock - 17] = kPairs[top * 2 + 1];  // the seventeenth digit, or a zero
+    }
     const char* const digits = block + kBlock - count;
     const int exponent = r.exponent;
 
