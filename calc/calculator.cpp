@@ -160,6 +160,9 @@ void Calculator::NPar() {
     const auto pressureCheck = [&] {
         if (form_.P > kCriticalPressureKgf) refuse(msg::kSatPressureLimit);
     };
+    // The working temperature as a 64-bit number, read once when it is set:
+    // a typed text is not read again for each correlation.
+    double workT = 0;
     // The temperature branches read the field's text itself, so every typed
     // digit enters the correlations as a 64-bit value. The text is shown as
     // the temperature result too: a tab, which the number reader skips as a
@@ -169,20 +172,22 @@ void Calculator::NPar() {
         std::string typed = window_.temperatureText();
         std::replace(typed.begin(), typed.end(), '\t', ' ');
         state_.WorkT = std::move(typed);
-        if (state_.WorkT.toDouble(locale_) > double{kCriticalTemperatureC}) {
+        workT = state_.WorkT.toDouble(locale_);
+        if (workT > double{kCriticalTemperatureC}) {
             refuse(msg::kSatTemperatureLimit);
         }
     };
     const auto saturationFromPressure = [&] {
         state_.SatT = SatTemp(form_.P);
         state_.WorkT = state_.SatT;
+        workT = state_.SatT;
     };
     const auto saturationFromTemperature = [&] {
-        state_.SatP = SatPress(state_.WorkT.toDouble(locale_));
+        state_.SatP = SatPress(workT);
         form_.P = toFloat32(state_.SatP, "saturation pressure");
     };
     const auto enthalpies = [&] {
-        const double t = state_.WorkT.toDouble(locale_);
+        const double t = workT;
         state_.SatLiqI = SatLiqEnth(t);
         state_.OutI1 = state_.SatLiqI;
         state_.SatVapI = SatVapEnth(t);
@@ -193,7 +198,7 @@ void Calculator::NPar() {
         if (i < state_.OutI1 || i > state_.OutI2) refuse(msg::kEnthalpyNotSaturated);
     };
     const auto entropiesAndVolumes = [&] {
-        const double t = state_.WorkT.toDouble(locale_);
+        const double t = workT;
         state_.SatVapS = SatVapEntr(t);
         state_.OutS2 = state_.SatVapS;
         state_.SatLiqS = SatLiqEntr(t);
@@ -454,27 +459,34 @@ void Calculator::Voda() {
         double lo = kLowestTemperatureC;
         double hi = upper;
         if (!(hi > lo)) refuse(msg::kNoMedium);
-        const double h_lo = WaterEnth(lo, form_.P);
-        const double h_hi = WaterEnth(hi, form_.P);
-        double t = std::fabs(h_lo - h) <= kEnthalpyTolerance ? lo : hi;
-        if (!(std::fabs(h - WaterEnth(t, form_.P)) <= kEnthalpyTolerance)) {
+        // The water equation along P, its pressure terms evaluated once; the
+        // enthalpy at the temperature found is kept from the search.
+        const WaterEnthAtPressure waterEnth(form_.P);
+        const double h_lo = waterEnth(lo);
+        const double h_hi = waterEnth(hi);
+        const bool atLowest = std::fabs(h_lo - h) <= kEnthalpyTolerance;
+        double t = atLowest ? lo : hi;
+        double h_t = atLowest ? h_lo : h_hi;
+        if (!(std::fabs(h - h_t) <= kEnthalpyTolerance)) {
             if (h < h_lo || h > h_hi) refuse(msg::kNoMedium);
             bool found = false;
             for (int i = 0; i < 200 && !found; ++i) {
                 t = lo + (hi - lo) / 2;
                 if (t <= lo || t >= hi) break;
-                const double ht = WaterEnth(t, form_.P);
-                if (std::fabs(ht - h) <= kEnthalpyTolerance)
+                const double ht = waterEnth(t);
+                if (std::fabs(ht - h) <= kEnthalpyTolerance) {
                     found = true;
-                else
+                    h_t = ht;
+                } else {
                     (ht < h ? lo : hi) = t;
+                }
             }
             if (!found) refuse(msg::kNoMedium);
         }
         state_.WorkT = t;
         state_.ResT = t;
         entropyAndVolume(t);
-        state_.WaterI = WaterEnth(t, form_.P);
+        state_.WaterI = h_t;
         state_.SteamI = state_.WaterI;
         OutParam();
         form_.T = 0;

@@ -266,10 +266,17 @@ Floored scaleByPowerOfTen(std::uint64_t m, int e, int s) {
     return {q, c > 0 || (c == 0 && (q & 1) != 0)};
 }
 
-constexpr std::uint64_t pow10u(int n) {
-    std::uint64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
+// 10^n for n in 0..19, the powers that fit in 64 bits: looked up, since the
+// number of digits is known only at run time.
+constexpr std::array<std::uint64_t, 20> kPow10u = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
     return p;
+}();
+
+constexpr std::uint64_t pow10u(int n) {
+    return kPow10u[static_cast<std::size_t>(n)];
 }
 
 // A positive finite value rounded to `sig` significant decimal digits, to
@@ -462,10 +469,14 @@ NumberText layout(bool negative, bool plus, const Rounded& r, int sig, char deci
         std::memcpy(at + 4, kPairs + low / 100 * 2, 2);
         std::memcpy(at + 6, kPairs + low % 100 * 2, 2);
     };
-    const auto top = static_cast<std::uint32_t>(value / 10000000000000000);  // value < 10^17
-    eight(block + kBlock - 16, static_cast<std::uint32_t>(value / 100000000 % 100000000));
+    // Only the digits' own bytes and those after them are read below: most
+    // results keep at most eight digits once their zeros are dropped.
     eight(block + kBlock - 8, static_cast<std::uint32_t>(value % 100000000));
-    block[kBlock - 17] = kPairs[top * 2 + 1];  // the seventeenth digit, or a zero
+    if (count > 8) {
+        const auto top = static_cast<std::uint32_t>(value / 10000000000000000);  // value < 10^17
+        eight(block + kBlock - 16, static_cast<std::uint32_t>(value / 100000000 % 100000000));
+        block[kBlock - 17] = kPairs[top * 2 + 1];  // the seventeenth digit, or a zero
+    }
     const char* const digits = block + kBlock - count;
     const int exponent = r.exponent;
 

@@ -1,6 +1,10 @@
 #include "cli/batch_writers.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -53,13 +57,26 @@ void appendMessagesText(std::string& out, const RowResult& row) {
 }
 
 void appendCsvRow(std::string& out, const RowResult& row) {
-    out += std::to_string(row.line);
+    // The row's texts first, then room for the longest row they can make,
+    // made once: the fields are written without a capacity check each.
+    std::array<std::string_view, kRowTextCount> texts;
+    std::size_t count = 0;
+    std::size_t most = std::numeric_limits<std::uint64_t>::digits10 + 2;  // the line, '\n'
     std::string scratch;
-    forEachRowText(row, scratch, [&out](std::string_view text) {
-        out += ',';
-        csv::appendField(out, text);
+    forEachRowText(row, scratch, [&](std::string_view text) {
+        texts[count++] = text;
+        most += 1 + csv::maxFieldBytes(text.size());
     });
-    out += '\n';
+    const std::size_t start = out.size();
+    out.resize(start + most);
+    char* const first = out.data() + start;
+    char* at = std::to_chars(first, first + most, row.line).ptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        *at++ = ',';
+        at = csv::writeField(at, texts[i]);
+    }
+    *at++ = '\n';
+    out.resize(start + static_cast<std::size_t>(at - first));
 }
 
 void appendJsonRow(std::string& out, const RowResult& row) {

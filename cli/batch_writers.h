@@ -15,6 +15,9 @@ std::vector<std::string> batchCsvColumns();
 // The messages cell: the texts of the boxes shown, in order, joined by " | ".
 void appendMessagesText(std::string& out, const RowResult& row);
 
+// The texts of a row after its line number (forEachRowText's).
+inline constexpr std::size_t kRowTextCount = kColumnCount + kOutputFieldCount + 2;
+
 // Calls f(text) with each CSV field of a row after its line number, in the
 // header's order: the six typed inputs, the thirteen output texts, the
 // outcome and the messages. `scratch` holds the messages while f reads them.

@@ -367,4 +367,44 @@ void appendField(std::string& out, std::string_view field, char delimiter) {
     out.push_back('"');
 }
 
+char* writeField(char* at, std::string_view field, char delimiter) {
+    // Copied as it is checked: eight bytes at a time while there are eight
+    // (a byte below '-' or the delimiter makes the word suspect, as above),
+    // then byte by byte. Only a field that holds a byte that needs quotes is
+    // written again, quoted, over what was copied.
+    char* const start = at;
+    const auto d = static_cast<unsigned char>(delimiter);
+    const std::uint64_t ds = broadcast(d);
+    const bool delimiterAbove = d >= '-';
+    const auto special = [delimiter](char c) {
+        return c == delimiter || c == '"' || c == '\r' || c == '\n';
+    };
+    const char* p = field.data();
+    std::size_t n = field.size();
+    bool quote = false;
+    for (; n >= 8; p += 8, n -= 8, at += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        std::memcpy(at, &w, 8);
+        if (hasByteBelow(w, '-') || (delimiterAbove && hasByteBelow(w ^ ds, 1))) {
+            quote = std::any_of(p, p + 8, special);
+            if (quote) break;
+        }
+    }
+    for (; !quote && n > 0; --n) {
+        const char c = *p++;
+        *at++ = c;
+        quote = special(c);
+    }
+    if (!quote) return at;
+    at = start;
+    *at++ = '"';
+    for (char c : field) {
+        if (c == '"') *at++ = '"';
+        *at++ = c;
+    }
+    *at++ = '"';
+    return at;
+}
+
 }  // namespace steamcalc::cli::csv

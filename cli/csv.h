@@ -168,4 +168,15 @@ std::string_view nameProblem(std::string_view field);
 // quote, CR or LF (quotes inside are doubled).
 void appendField(std::string& out, std::string_view field, char delimiter = ',');
 
+// The most bytes appendField or writeField can write for a field of `size`
+// bytes: every byte a quote (doubled), and the two enclosing quotes.
+constexpr std::size_t maxFieldBytes(std::size_t size) {
+    return 2 * size + 2;
+}
+
+// The bytes appendField would append, written at `at`, which has room for
+// maxFieldBytes(field.size()) of them; returns the end of what was written.
+// For a writer that makes room for a whole row once.
+char* writeField(char* at, std::string_view field, char delimiter = ',');
+
 }  // namespace steamcalc::cli::csv

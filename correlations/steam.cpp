@@ -104,13 +104,24 @@ SteamEnthVolResult SteamEnthVol(double t_c, float p_kgf) {
 
 namespace {
 
-// hundreds: temperature in hundreds of °C, already in the precision its
-// caller gives.
-double waterEnthalpy(double hundreds, float p_kgf) {
+// The pressure's terms of the water enthalpy.
+struct WaterPressureTerms {
+    double x1;  // x in 32 bits, for the first-order term
+    double x2;  // x^2
+    double x4;  // x^4
+};
+
+WaterPressureTerms waterPressureTerms(float p_kgf) {
     // Pressure back in MPa by 0.0980665, not by 1/10.1972, rounded to 32 bits.
     const float p_mpa = toFloat32(0.0980665 * static_cast<double>(p_kgf), "water enthalpy");
     const double x = (50.0f - static_cast<double>(p_mpa)) / 10.0f;
     const double x1 = static_cast<float>(x);  // the first-order term uses 32 bits
+    return {x1, rounded::pow(x, 2.0), rounded::pow(x, 4.0)};
+}
+
+// hundreds: temperature in hundreds of °C, already in the precision its
+// caller gives.
+double waterEnthalpy(double hundreds, const WaterPressureTerms& p) {
     rounded::Powers u(hundreds);
     if (u + 0.5 == 0) throw CalcError("water enthalpy: zero divisor at -50 °C");
 
@@ -119,8 +130,12 @@ double waterEnthalpy(double hundreds, float p_kgf) {
         -9.25 + 1.67 * u + 0.00736 * u.pow(6) - 0.008000001 * rounded::pow(1 / (u + 0.5), 5);
     const double a2 = -0.073 + 0.07900001 * u + 0.00068 * u.pow(6);
     const double a4 = 3.39e-08 * u.pow(12);
-    const double h_kj = ((a0 + x1 * a1) + rounded::pow(x, 2.0) * a2) + rounded::pow(x, 4.0) * a4;
+    const double h_kj = ((a0 + p.x1 * a1) + p.x2 * a2) + p.x4 * a4;
     return requireFinite(h_kj / 4.1868, "water enthalpy");
+}
+
+double waterEnthalpy(double hundreds, float p_kgf) {
+    return waterEnthalpy(hundreds, waterPressureTerms(p_kgf));
 }
 
 }  // namespace
@@ -134,6 +149,18 @@ double WaterEnth(float t_c, float p_kgf) {
 double WaterEnth(double t_c, float p_kgf) {
     requireTemperature(t_c, "water enthalpy");
     return waterEnthalpy(t_c / 100, p_kgf);
+}
+
+WaterEnthAtPressure::WaterEnthAtPressure(float p_kgf) {
+    const WaterPressureTerms p = waterPressureTerms(p_kgf);
+    x1_ = p.x1;
+    x2_ = p.x2;
+    x4_ = p.x4;
+}
+
+double WaterEnthAtPressure::operator()(double t_c) const {
+    requireTemperature(t_c, "water enthalpy");
+    return waterEnthalpy(t_c / 100, WaterPressureTerms{x1_, x2_, x4_});
 }
 
 namespace {

@@ -26,6 +26,20 @@ SteamEnthVolResult SteamEnthVol(double t_c, float p_kgf);
 double WaterEnth(float t_c, float p_kgf);
 double WaterEnth(double t_c, float p_kgf);
 
+// WaterEnth(t_c, p_kgf) of the double overload, bit for bit, along one
+// pressure: the pressure's terms are evaluated once, for a search over the
+// temperature at that pressure.
+class WaterEnthAtPressure {
+  public:
+    explicit WaterEnthAtPressure(float p_kgf);
+    double operator()(double t_c) const;
+
+  private:
+    double x1_;  // the reduced pressure term in 32 bits
+    double x2_;  // its square and fourth power, in 64 bits
+    double x4_;
+};
+
 struct TempFromPIResult {
     double ResT = 0;  // temperature found, °C (WorkT equals it on return)
     double SatT = 0;  // saturation temperature of the pressure, °C

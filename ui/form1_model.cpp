@@ -379,7 +379,13 @@ std::string Form1Model::temperatureText() const {
 }
 
 void Form1Model::setOutputText(OutputField field, std::string_view text) {
-    outputs_[static_cast<int>(field)].assign(text);
+    std::string& shown = outputs_[static_cast<int>(field)];
+    // Every calculation empties the thirteen fields first: that takes no copy.
+    if (text.empty()) {
+        shown.clear();
+        return;
+    }
+    shown.assign(text);
 }
 
 void Form1Model::showMessage(const Message& message) {

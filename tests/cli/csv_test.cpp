@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include <ostream>
 #include <stdexcept>
@@ -183,6 +184,21 @@ TEST(Reader, ReportsAnOverlongRecordWithoutReadingOn) {
     EXPECT_LE(source.bytes, 2 * (std::size_t{1} << 20) + kMaxRecordBytes);
 }
 
+// What appendField appends; writeField must write the same bytes into room of
+// exactly maxFieldBytes (its own allocation, so that a sanitizer sees a byte
+// written past it).
+std::string fieldText(std::string_view field, char delimiter = ',') {
+    std::string out;
+    appendField(out, field, delimiter);
+    const std::size_t room = maxFieldBytes(field.size());
+    const auto buffer = std::make_unique<char[]>(room);
+    const char* const end = writeField(buffer.get(), field, delimiter);
+    EXPECT_LE(static_cast<std::size_t>(end - buffer.get()), room);
+    EXPECT_EQ(std::string_view(buffer.get(), static_cast<std::size_t>(end - buffer.get())), out)
+        << "writeField differs for " << field;
+    return out;
+}
+
 TEST(Writer, QuotesOnlyWhatNeedsItAndReadsBack) {
     struct Case {
         std::string field;
@@ -196,12 +212,13 @@ TEST(Writer, QuotesOnlyWhatNeedsItAndReadsBack) {
         {"two\nlines", "\"two\nlines\""},
         {"cr\r", "\"cr\r\""},
         {"Ошибка ввода", "Ошибка ввода"},
+        {"long enough \"to\" span words", "\"long enough \"\"to\"\" span words\""},
+        {"\"\"\"\"\"\"\"\"\"", "\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\""},
     };
     std::string row;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        std::string out;
-        appendField(out, c.field);
+        const std::string out = fieldText(c.field);
         EXPECT_EQ(out, c.written);
         row += (row.empty() ? "" : ",") + out;
     }
@@ -225,15 +242,13 @@ TEST(Writer, FindsTheByteThatNeedsQuotesAtEveryPosition) {
         for (std::size_t length = 1; length <= 25; ++length) {
             for (const char filler : near) {
                 const std::string plain(length, filler);
-                std::string out;
-                appendField(out, plain, delimiter);
-                EXPECT_EQ(out, plain) << "length " << length << ", byte " << int(filler);
+                EXPECT_EQ(fieldText(plain, delimiter), plain)
+                    << "length " << length << ", byte " << int(filler);
                 for (std::size_t at = 0; at < length; ++at) {
                     for (const char c : special) {
                         std::string field = plain;
                         field[at] = c;
-                        out.clear();
-                        appendField(out, field, delimiter);
+                        const std::string out = fieldText(field, delimiter);
                         EXPECT_TRUE(out.size() > field.size() + 1 && out.front() == '"' &&
                                     out.back() == '"')
                             << "length " << length << ", byte " << int(c) << " at " << at;

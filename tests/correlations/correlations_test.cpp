@@ -2,7 +2,9 @@
 // published tables of these fits give.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "correlations/calc_error.h"
@@ -149,6 +151,24 @@ TEST(WaterEquation, ReferenceStates) {
     }
     // A 32-bit temperature keeps t/100 in 32 bits: about 3e-7 kcal/kg apart.
     EXPECT_NEAR(WaterEnth(20.0f, 1.01972f) - WaterEnth(20.0, 1.01972f), 3e-7, 1e-7);
+}
+
+// The water equation along one pressure (the temperature searches use it)
+// gives WaterEnth's very bits, and refuses what WaterEnth refuses.
+TEST(WaterEquation, AlongOnePressureGivesWaterEnthBitForBit) {
+    const float pressures[] = {0.0062305f, 1.0332f, 101.972f,
+                               225.56f,    305.9f,  static_cast<float>(50 / 0.0980665)};
+    const double temperatures[] = {0.01, 1, 20.000001, 99.632, 200, 300.5, 374.14, 800};
+    for (const float p : pressures) {
+        const WaterEnthAtPressure along(p);
+        for (const double t : temperatures) {
+            SCOPED_TRACE(testing::Message() << "t " << t << ", p " << p);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(along(t)),
+                      std::bit_cast<std::uint64_t>(WaterEnth(t, p)));
+        }
+        EXPECT_THROW(along(-50), CalcError);
+        EXPECT_THROW(along(std::nan("")), CalcError);
+    }
 }
 
 TEST(WaterEquation, AtFiftyMpaOnlyTheTemperaturePartRemains) {
