@@ -1,5 +1,5 @@
 // The number text's speed in the WebAssembly build, under Node (Google
-// Benchmark does not build there): the texts and values of numtext_bench.cpp,
+// Benchmark does not build there): the texts and values of numtext_samples.h,
 // read and written two million times, five rounds. Built by the WebAssembly
 // configuration only:
 //   cmake --build build/web --target numtext_node && node build/web/numtext_node.js
@@ -9,20 +9,11 @@
 #include <vector>
 
 #include "calc/numtext.h"
+#include "numtext_samples.h"
 
 int main() {
-    const std::vector<std::string> texts = {"1",        "200",       "0.000611",
-                                            "22.129",   "374.14",    "2827.786",
-                                            "0.5",      "-3.25",     "1.5E-05",
-                                            " 100 ",    "800",       "4000",
-                                            "6.699538", "0.2060363", "100.0000001",
-                                            "1e39",     "abc",       "3,5",
-                                            "0.1",      "30",        "2.2250738585072014e-308",
-                                            "84.795"};
-    const std::vector<double> values = {
-        2827.786, 6.699538,  0.206004,  179.8885, 762.6815,  2014.831, 0.00112727,
-        0.19436,  1.0333729, 99.9991,   419.071,  84.795,    2.138364, 0.0549167,
-        1.5e-05,  3934.478,  246.97872, 0.1,      1.0000037, 700.5,    22.129};
+    const std::vector<std::string>& texts = steamcalc::bench::typedTexts();
+    const std::vector<double>& values = steamcalc::bench::resultValues();
     const steamcalc::NumberLocale loc{'.'};
     constexpr int kCalls = 2000000;
     double sum = 0;
