@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "python/typed_number.h"
 
@@ -42,6 +43,37 @@ bool isInstance(PyObject* o, PyObject* type) {
 
 // UTF-8 of one code point; surrogates and values beyond U+10FFFF are encoded
 // all the same, so that the batch's check reports them as invalid UTF-8.
+// A numpy integer cell of 1, 2, 4 or 8 bytes, widened to Wide (std::int64_t or
+// std::uint64_t), whose signedness it shares. Cells need not be aligned.
+template <typename Wide>
+Wide loadInteger(const char* cell, int size) {
+    using Narrow8 = std::conditional_t<std::is_signed_v<Wide>, std::int8_t, std::uint8_t>;
+    using Narrow16 = std::conditional_t<std::is_signed_v<Wide>, std::int16_t, std::uint16_t>;
+    using Narrow32 = std::conditional_t<std::is_signed_v<Wide>, std::int32_t, std::uint32_t>;
+    switch (size) {
+        case 1: {
+            Narrow8 x;
+            std::memcpy(&x, cell, 1);
+            return x;
+        }
+        case 2: {
+            Narrow16 x;
+            std::memcpy(&x, cell, 2);
+            return x;
+        }
+        case 4: {
+            Narrow32 x;
+            std::memcpy(&x, cell, 4);
+            return x;
+        }
+        default: {
+            Wide x;
+            std::memcpy(&x, cell, 8);
+            return x;
+        }
+    }
+}
+
 void appendCodePoint(std::string& out, std::uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -123,56 +155,12 @@ bool Column::appendText(std::size_t row, std::string& out, char decimal, PyObjec
             appendTypedNumber(out, v, decimal);
             return true;
         }
-        case Source::Signed: {
-            std::int64_t v = 0;
-            switch (itemsize_) {
-                case 1:
-                    v = *reinterpret_cast<const std::int8_t*>(cell);
-                    break;
-                case 2: {
-                    std::int16_t x;
-                    std::memcpy(&x, cell, 2);
-                    v = x;
-                    break;
-                }
-                case 4: {
-                    std::int32_t x;
-                    std::memcpy(&x, cell, 4);
-                    v = x;
-                    break;
-                }
-                default:
-                    std::memcpy(&v, cell, 8);
-                    break;
-            }
-            appendTypedInteger(out, v);
+        case Source::Signed:
+            appendTypedInteger(out, loadInteger<std::int64_t>(cell, itemsize_));
             return true;
-        }
-        case Source::Unsigned: {
-            std::uint64_t v = 0;
-            switch (itemsize_) {
-                case 1:
-                    v = *reinterpret_cast<const std::uint8_t*>(cell);
-                    break;
-                case 2: {
-                    std::uint16_t x;
-                    std::memcpy(&x, cell, 2);
-                    v = x;
-                    break;
-                }
-                case 4: {
-                    std::uint32_t x;
-                    std::memcpy(&x, cell, 4);
-                    v = x;
-                    break;
-                }
-                default:
-                    std::memcpy(&v, cell, 8);
-                    break;
-            }
-            appendTypedInteger(out, v);
+        case Source::Unsigned:
+            appendTypedInteger(out, loadInteger<std::uint64_t>(cell, itemsize_));
             return true;
-        }
         case Source::Unicode: {
             // UCS-4, padded with NUL code points at the end.
             std::size_t n = static_cast<std::size_t>(itemsize_) / 4;
