@@ -13,11 +13,16 @@ double TempSlot::toDouble(const NumberLocale& loc) const {
     return 0;
 }
 
-std::string TempSlot::toText(const NumberLocale& loc) const {
-    if (const auto* d = std::get_if<double>(&value_)) return formatDouble(*d, loc);
-    if (const auto* f = std::get_if<float>(&value_)) return formatFloat(*f, loc);
-    if (const auto* s = std::get_if<std::string>(&value_)) return *s;
-    return {};
+SlotText TempSlot::toText(const NumberLocale& loc) const {
+    SlotText text;
+    if (const auto* d = std::get_if<double>(&value_)) {
+        text.number_ = doubleText(*d, loc);
+    } else if (const auto* f = std::get_if<float>(&value_)) {
+        text.number_ = floatText(*f, loc);
+    } else if (const auto* s = std::get_if<std::string>(&value_)) {
+        text.typed_ = s;
+    }
+    return text;
 }
 
 }  // namespace steamcalc

@@ -4,6 +4,7 @@
 // results to each other. Nothing here is cleared between calculations.
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "calc/numtext.h"
@@ -49,6 +50,21 @@ class TextConversionError : public CalcError {
     ParseStatus kind_;
 };
 
+// A slot's text as shown: the digits of a number, held here, or a view of
+// the slot's own text (valid while the slot is unchanged).
+class SlotText {
+  public:
+    std::string_view view() const {
+        return typed_ != nullptr ? std::string_view(*typed_) : number_.view();
+    }
+    operator std::string_view() const { return view(); }  // NOLINT: a text like any other
+
+  private:
+    friend class TempSlot;
+    NumberText number_;
+    const std::string* typed_ = nullptr;
+};
+
 // A temperature slot: empty, a 64-bit value, the 32-bit copy of the form value
 // T, or the temperature field's text, which keeps every typed digit and is
 // read as a 64-bit number each time it is used.
@@ -81,7 +97,7 @@ class TempSlot {
 
     // The slot's own text form: 15 digits for a 64-bit value, 7 for a 32-bit
     // one, a text unchanged, empty as the empty text.
-    std::string toText(const NumberLocale& loc) const;
+    SlotText toText(const NumberLocale& loc) const;
 
   private:
     Value value_;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "calc/th_pressure_search.h"
+#include "calc/water_temperature_search.h"
 #include "correlations/calc_error.h"
 #include "correlations/saturation.h"
 #include "correlations/steam.h"
@@ -186,11 +188,17 @@ void Calculator::NPar() {
         state_.SatP = SatPress(workT);
         form_.P = toFloat32(state_.SatP, "saturation pressure");
     };
+    // The four saturated-state fits at the working temperature share its
+    // powers; made once the temperature is known.
+    std::optional<SaturationFits> fits;
+    const auto saturated = [&]() -> SaturationFits& {
+        if (!fits) fits.emplace(workT);
+        return *fits;
+    };
     const auto enthalpies = [&] {
-        const double t = workT;
-        state_.SatLiqI = SatLiqEnth(t);
+        state_.SatLiqI = saturated().liqEnth();
         state_.OutI1 = state_.SatLiqI;
-        state_.SatVapI = SatVapEnth(t);
+        state_.SatVapI = saturated().vapEnth();
         state_.OutI2 = state_.SatVapI;
     };
     const auto enthalpyCheck = [&] {
@@ -199,9 +207,9 @@ void Calculator::NPar() {
     };
     const auto entropiesAndVolumes = [&] {
         const double t = workT;
-        state_.SatVapS = SatVapEntr(t);
+        state_.SatVapS = saturated().vapEntr();
         state_.OutS2 = state_.SatVapS;
-        state_.SatLiqS = SatLiqEntr(t);
+        state_.SatLiqS = saturated().liqEntr();
         state_.OutS1 = state_.SatLiqS;
         // The volume fits take MPa: P / 10.1972 divided as 32-bit values.
         const float p_mpa = toFloat32(double{form_.P} / kKgf, "pressure");
@@ -455,34 +463,17 @@ void Calculator::Voda() {
             if (double{form_.I} >= state_.SatLiqI) refuse(msg::kEnthalpyInSaturatedOrSuperheated);
             upper = state_.SatT;
         }
-        const double h = form_.I;
-        double lo = kLowestTemperatureC;
-        double hi = upper;
+        const double lo = kLowestTemperatureC;
+        const double hi = upper;
         if (!(hi > lo)) refuse(msg::kNoMedium);
         // The water equation along P, its pressure terms evaluated once; the
         // enthalpy at the temperature found is kept from the search.
         const WaterEnthAtPressure waterEnth(form_.P);
-        const double h_lo = waterEnth(lo);
-        const double h_hi = waterEnth(hi);
-        const bool atLowest = std::fabs(h_lo - h) <= kEnthalpyTolerance;
-        double t = atLowest ? lo : hi;
-        double h_t = atLowest ? h_lo : h_hi;
-        if (!(std::fabs(h - h_t) <= kEnthalpyTolerance)) {
-            if (h < h_lo || h > h_hi) refuse(msg::kNoMedium);
-            bool found = false;
-            for (int i = 0; i < 200 && !found; ++i) {
-                t = lo + (hi - lo) / 2;
-                if (t <= lo || t >= hi) break;
-                const double ht = waterEnth(t);
-                if (std::fabs(ht - h) <= kEnthalpyTolerance) {
-                    found = true;
-                    h_t = ht;
-                } else {
-                    (ht < h ? lo : hi) = t;
-                }
-            }
-            if (!found) refuse(msg::kNoMedium);
-        }
+        const std::optional<WaterTemperatureFound> found =
+            findWaterTemperature(waterEnth, double{form_.I}, lo, hi, kEnthalpyTolerance);
+        if (!found) refuse(msg::kNoMedium);
+        const double t = found->t_c;
+        const double h_t = found->h_kcal;
         state_.WorkT = t;
         state_.ResT = t;
         entropyAndVolume(t);

@@ -36,18 +36,17 @@ double SatPress(double t_c) {
     return requireFinite(rounded::exp(d), "saturation pressure");
 }
 
-namespace {
+// Reduced temperature of the saturated-state fits: thousands of kelvin. A
+// temperature without a value is refused only when a fit is asked for.
+SaturationFits::SaturationFits(double t_c) : t_c_(t_c), tau_((t_c + 273.15) / 1000) {}
 
-// Reduced temperature of the saturated-state fits: thousands of kelvin.
-double reducedTemperature(double t_c, const char* what) {
-    requireTemperature(t_c, what);
-    return (t_c + 273.15) / 1000;
+rounded::Powers& SaturationFits::tau(const char* what) {
+    requireTemperature(t_c_, what);
+    return tau_;
 }
 
-}  // namespace
-
-double SatLiqEnth(double t_c) {
-    rounded::Powers tau(reducedTemperature(t_c, "h'"));
+double SaturationFits::liqEnth() {
+    rounded::Powers& tau = this->tau("h'");
     double h = -753.317 + 6959.4093 * tau;
     h = h - 29257 * tau.pow(2);
     h = h + 71285.1689999999 * tau.pow(3);
@@ -56,8 +55,8 @@ double SatLiqEnth(double t_c) {
     return requireFinite(h, "h'");
 }
 
-double SatVapEnth(double t_c) {
-    rounded::Powers tau(reducedTemperature(t_c, "h''"));
+double SaturationFits::vapEnth() {
+    rounded::Powers& tau = this->tau("h''");
     double h = 1435.53 - 11343.515 * tau;
     h = h + 57046.336 * tau.pow(2);
     h = h - 136238.8 * tau.pow(3);
@@ -66,8 +65,8 @@ double SatVapEnth(double t_c) {
     return requireFinite(h, "h''");
 }
 
-double SatLiqEntr(double t_c) {
-    rounded::Powers tau(reducedTemperature(t_c, "s'"));
+double SaturationFits::liqEntr() {
+    rounded::Powers& tau = this->tau("s'");
     double s = -2.75823 + 22.966857 * tau;
     s = s - 81.647741 * tau.pow(2);
     s = s + 171.91565 * tau.pow(3);
@@ -76,8 +75,8 @@ double SatLiqEntr(double t_c) {
     return requireFinite(s, "s'");
 }
 
-double SatVapEntr(double t_c) {
-    rounded::Powers tau(reducedTemperature(t_c, "s''"));
+double SaturationFits::vapEntr() {
+    rounded::Powers& tau = this->tau("s''");
     double s = 7.07179 - 31.707554 * tau;
     s = s + 40.129466 * tau.pow(2);
     s = s + 146.93427 * tau.pow(3);
@@ -85,6 +84,22 @@ double SatVapEntr(double t_c) {
     s = s + 746.507719999999 * tau.pow(5);
     s = s - 351.27926 * tau.pow(6);
     return requireFinite(s, "s''");
+}
+
+double SatLiqEnth(double t_c) {
+    return SaturationFits(t_c).liqEnth();
+}
+
+double SatVapEnth(double t_c) {
+    return SaturationFits(t_c).vapEnth();
+}
+
+double SatLiqEntr(double t_c) {
+    return SaturationFits(t_c).liqEntr();
+}
+
+double SatVapEntr(double t_c) {
+    return SaturationFits(t_c).vapEntr();
 }
 
 SatVolumesResult SatVolumes(float p_mpa) {

@@ -4,6 +4,8 @@
 // temperature °C, enthalpy kcal/kg, entropy kcal/(kg K), volume m3/kg.
 // All functions are pure and throw CalcError where the result has no value.
 
+#include "correlations/rounded_math.h"
+
 namespace steamcalc {
 
 // Saturation temperature (°C) of a pressure p (kgf/cm2): a rational function of ln p.
@@ -17,6 +19,26 @@ double SatLiqEnth(double t_c);
 double SatVapEnth(double t_c);
 double SatLiqEntr(double t_c);
 double SatVapEntr(double t_c);
+
+// The same four fits at one temperature, which share the powers of its
+// reduced temperature (τ² … τ⁶ each rounded once): each member gives the same
+// double as the function of its name, and checks the temperature as that
+// function does when it is called, so the first fit used reports a
+// temperature without a value.
+class SaturationFits {
+  public:
+    explicit SaturationFits(double t_c);
+    double liqEnth();  // SatLiqEnth
+    double vapEnth();  // SatVapEnth
+    double liqEntr();  // SatLiqEntr
+    double vapEntr();  // SatVapEntr
+
+  private:
+    rounded::Powers& tau(const char* what);
+
+    double t_c_;
+    rounded::Powers tau_;
+};
 
 struct SatVolumesResult {
     double liq_m3kg;  // v'

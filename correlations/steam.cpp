@@ -1,6 +1,7 @@
 #include "correlations/steam.h"
 
 #include <cmath>
+#include <limits>
 
 #include "correlations/calc_error.h"
 #include "correlations/rounded_math.h"
@@ -161,6 +162,46 @@ WaterEnthAtPressure::WaterEnthAtPressure(float p_kgf) {
 double WaterEnthAtPressure::operator()(double t_c) const {
     requireTemperature(t_c, "water enthalpy");
     return waterEnthalpy(t_c / 100, WaterPressureTerms{x1_, x2_, x4_});
+}
+
+// Both this and operator() evaluate the same sum of terms from the same u =
+// t/100, w = 1/(u + 0.5) and pressure terms; they differ in how u^6, u^12 and
+// w^5 are rounded (exactly once there; here by two to four products, within
+// 11 units of 2^-53 of the exact power) and in how that spreads through the
+// sums. Each of the two lies within (k + 1)·2^-53 of the exact real value
+// of the formula relative to S, the sum of the magnitudes of every term, for
+// k the roundings on the longest path of a term (a power's own error
+// counted as its units, the products with coefficients and pressure terms,
+// the three sums of a coefficient, the three of the total and the last
+// division): k <= 20 here. So they differ by at most about 42·2^-53·S (the
+// division by 4.1868 only shrinks it); S itself is summed in floating point
+// (a relative error far below 1). The bound taken, S·2^-44 (512 units of
+// 2^-53 relative to S), holds with a wide margin.
+WaterEnthAtPressure::Estimate WaterEnthAtPressure::estimate(double t_c) const {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    if (!std::isfinite(t_c) || !(t_c + 273.15 > 0)) return {0, kNone};
+    const double u = t_c / 100;
+    if (u + 0.5 == 0) return {0, kNone};
+    const double u2 = u * u;
+    const double u6 = (u2 * u2) * u2;
+    const double u12 = u6 * u6;
+    const double w = 1 / (u + 0.5);
+    const double w2 = w * w;
+    const double w5 = (w2 * w2) * w;
+
+    const double a0 = 49.4 + 402.5 * u + 4.767 * u2 + 0.0333 * u6;
+    const double a1 = -9.25 + 1.67 * u + 0.00736 * u6 - 0.008000001 * w5;
+    const double a2 = -0.073 + 0.07900001 * u + 0.00068 * u6;
+    const double a4 = 3.39e-08 * u12;
+    const double h_kj = ((a0 + x1_ * a1) + x2_ * a2) + x4_ * a4;
+
+    const double au = std::fabs(u);
+    const double s =
+        (49.4 + 402.5 * au + 4.767 * u2 + 0.0333 * u6) +
+        std::fabs(x1_) * (9.25 + 1.67 * au + 0.00736 * u6 + 0.008000001 * std::fabs(w5)) +
+        x2_ * (0.073 + 0.07900001 * au + 0.00068 * u6) + x4_ * a4;
+    if (!(s < 1e300)) return {0, kNone};
+    return {h_kj / 4.1868, s * 0x1p-44};
 }
 
 namespace {

@@ -34,6 +34,18 @@ class WaterEnthAtPressure {
     explicit WaterEnthAtPressure(float p_kgf);
     double operator()(double t_c) const;
 
+    // The same formula with its powers as plain products (a few units of the
+    // last place from the exactly rounded ones), and a bound on how far the
+    // value can lie from operator()(t_c). For a search that needs to know
+    // only on which side of an enthalpy the water equation lies, and its
+    // exact value only close to it. The bound is infinite where the estimate
+    // says nothing (a temperature without a value, terms beyond 1e300).
+    struct Estimate {
+        double value;  // kcal/kg
+        double bound;  // |value - operator()(t_c)| <= bound
+    };
+    Estimate estimate(double t_c) const;
+
   private:
     double x1_;  // the reduced pressure term in 32 bits
     double x2_;  // its square and fourth power, in 64 bits

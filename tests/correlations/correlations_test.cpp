@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 
 #include "correlations/calc_error.h"
 #include "correlations/saturation.h"
@@ -24,6 +25,34 @@ float kgf(double mpa) {
 }
 float kcal(double kj) {
     return static_cast<float>(static_cast<float>(kj) / 4.1868f);
+}
+
+// The four saturated-state fits at one temperature share its powers: in any
+// order of asking, each gives the bits of its fit evaluated alone.
+TEST(SaturatedFits, SharingPowersGivesEachFitsOwnBits) {
+    using Member = double (SaturationFits::*)();
+    struct Fit {
+        Member shared;
+        double (*alone)(double);
+    } const fits[] = {{&SaturationFits::liqEnth, &SatLiqEnth},
+                      {&SaturationFits::vapEnth, &SatVapEnth},
+                      {&SaturationFits::liqEntr, &SatLiqEntr},
+                      {&SaturationFits::vapEntr, &SatVapEntr}};
+    const int orders[][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}, {1, 3, 0, 2}};
+    for (const double t : {0.01, 4.4336662790301, 99.632, 179.88848, 310.991, 374.14, 1e-300}) {
+        for (const auto& order : orders) {
+            SaturationFits shared(t);
+            for (const int k : order) {
+                SCOPED_TRACE(testing::Message() << "t " << t << ", fit " << k);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>((shared.*fits[k].shared)()),
+                          std::bit_cast<std::uint64_t>(fits[k].alone(t)));
+            }
+        }
+    }
+    // A temperature without a value is refused by whichever fit is asked first.
+    SaturationFits below(-300);
+    EXPECT_THROW(below.vapEntr(), CalcError);
+    EXPECT_THROW(below.liqEnth(), CalcError);
 }
 
 TEST(SaturationLine, ReferencePoints) {
@@ -168,6 +197,34 @@ TEST(WaterEquation, AlongOnePressureGivesWaterEnthBitForBit) {
         }
         EXPECT_THROW(along(-50), CalcError);
         EXPECT_THROW(along(std::nan("")), CalcError);
+    }
+}
+
+// The estimate of the water equation (plain products for its powers) lies
+// within its bound of the exact value everywhere a search may ask for it, and
+// the bound is small enough to decide every trial but those within about a
+// millionth of a kcal/kg of the tolerance band. A coefficient or a term that
+// differed between the two would be far outside the bound.
+TEST(WaterEquation, EstimateLiesWithinItsBound) {
+    std::mt19937_64 rng(20261214);
+    std::uniform_real_distribution<double> logPressure(std::log(0.006), std::log(1500.0));
+    std::uniform_real_distribution<double> temperature(0.01, 800);
+    const double fixedTemperatures[] = {0.01, 1e-300, 4.0, 99.632, 374.14, 800, 1000, 0.5};
+    for (int i = 0; i < 20000; ++i) {
+        const auto p = static_cast<float>(std::exp(logPressure(rng)));
+        const WaterEnthAtPressure along(p);
+        const double t = i < 8 ? fixedTemperatures[i] : temperature(rng);
+        SCOPED_TRACE(testing::Message() << "t " << t << ", p " << p);
+        const WaterEnthAtPressure::Estimate e = along.estimate(t);
+        const double exact = along(t);
+        ASSERT_LE(std::fabs(e.value - exact), e.bound);
+        ASSERT_LT(e.bound, 1e-6);
+    }
+    // Where the equation has no value, the estimate says nothing.
+    const WaterEnthAtPressure along(10.0f);
+    for (const double t : {-50.0, -273.15, -300.0, std::nan(""), HUGE_VAL}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(along.estimate(t).bound, HUGE_VAL);
     }
 }
 
