@@ -219,8 +219,13 @@ void Calculator::NPar() {
         state_.OutV1 = state_.SatLiqV;
         state_.OutV2 = state_.SatVapV;
         if (double{p_mpa} < kVapourVolumeFitLowerMpa) {
+            // The steam equation's volume. Its entropy and enthalpy, which
+            // only the volume is taken from, have a value wherever it has on
+            // the saturation line (their powers of the reduced temperature
+            // stay far inside the double range at every pressure a 32-bit
+            // value holds), so they need not be evaluated.
             ++evaluations_;
-            state_.OutV2 = SteamEntr(t, form_.P).v_m3kg;
+            state_.OutV2 = SteamVol(t, form_.P);
         }
     };
     const auto latentHeat = [&] {

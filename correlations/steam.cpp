@@ -20,25 +20,47 @@ void requirePressure(float p_kgf, const char* what) {
     }
 }
 
+// The terms of the steam equation's enthalpy and volume at t and p: the
+// reduced temperature (thousands of kelvin) and the reduced pressure, each
+// power of theirs evaluated once for both.
+struct SteamTerms {
+    SteamTerms(double t_c, float p_kgf)
+        : tau((t_c + 273.15) / 1000),
+          // Pressure in hundreds of kgf/cm2, held as a 32-bit value everywhere.
+          psi(static_cast<float>(static_cast<double>(p_kgf) / 100)),
+          tau21(tau - 0.21) {
+        if (psi == 0) throw CalcError("steam equation: pressure too small");
+        if (tau - 0.21 == 0) throw CalcError("steam equation: zero divisor at -63.15 °C");
+    }
+
+    rounded::Powers tau;
+    double psi;
+    rounded::Powers tau21;
+};
+
+double steamVolume(SteamTerms& s) {
+    rounded::Powers& tau = s.tau;
+    rounded::Powers& tau21 = s.tau21;
+    const double psi = s.psi;
+    const double v = 0.047061 * tau / psi + 0.00032371 + 0.00025 * tau - 0.0011354 / tau.pow(2) -
+                     0.0004381 / tau21.pow(2) -
+                     (2.549e-5 / tau.pow(8) + 1.236e-7 / tau.pow(14) - 5.5e-5) * psi;
+    return requireFinite(v, "steam volume");
+}
+
 // Enthalpy and volume of the steam equation at the reduced temperature theta
 // (its powers shared with the entropy).
 SteamEnthVolResult steamEnthVol(double t_c, float p_kgf, rounded::Powers& theta) {
-    rounded::Powers tau((t_c + 273.15) / 1000);  // thousands of kelvin
-    // Pressure in hundreds of kgf/cm2, held as a 32-bit value everywhere.
-    const double psi = static_cast<float>(static_cast<double>(p_kgf) / 100);
-    if (psi == 0) throw CalcError("steam equation: pressure too small");
-    if (tau - 0.21 == 0) throw CalcError("steam equation: zero divisor at -63.15 °C");
-    rounded::Powers tau21(tau - 0.21);
-
+    SteamTerms s(t_c, p_kgf);
+    rounded::Powers& tau = s.tau;
+    rounded::Powers& tau21 = s.tau21;
+    const double psi = s.psi;
     double h =
         (0.0644126 - 0.268671 / tau.pow(8) - 0.00216661 / tau.pow(14)) * rounded::pow(psi, 2);
     h = (0.758195 - 7.97826 / tau.pow(2) - (3.078455 * tau - 0.21549) / tau21.pow(3)) * psi + h;
     h = (((theta.log() * 11.02849 + 503.43) + 229.2569 * theta) + 37.93129 * theta.pow(2)) + h;
-
-    const double v = 0.047061 * tau / psi + 0.00032371 + 0.00025 * tau - 0.0011354 / tau.pow(2) -
-                     0.0004381 / tau21.pow(2) -
-                     (2.549e-5 / tau.pow(8) + 1.236e-7 / tau.pow(14) - 5.5e-5) * psi;
-    return {requireFinite(h, "steam enthalpy"), requireFinite(v, "steam volume")};
+    requireFinite(h, "steam enthalpy");
+    return {h, steamVolume(s)};
 }
 
 // The pressure's terms of the steam equation, the same at every temperature:
@@ -94,6 +116,13 @@ SteamProps SteamEntr(double t_c, float p_kgf) {
     requireTemperature(t_c, "steam equation");
     requirePressure(p_kgf, "steam equation");
     return steamEntr(t_c, SteamPressure(p_kgf));
+}
+
+double SteamVol(double t_c, float p_kgf) {
+    requireTemperature(t_c, "steam equation");
+    requirePressure(p_kgf, "steam equation");
+    SteamTerms s(t_c, p_kgf);
+    return steamVolume(s);
 }
 
 SteamEnthVolResult SteamEnthVol(double t_c, float p_kgf) {

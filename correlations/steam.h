@@ -19,6 +19,10 @@ struct SteamEnthVolResult {
 // enthalpy and volume through SteamEnthVol. No notion of phase.
 SteamProps SteamEntr(double t_c, float p_kgf);
 SteamEnthVolResult SteamEnthVol(double t_c, float p_kgf);
+// The volume alone: the bits of SteamEntr(t_c, p_kgf).v_m3kg wherever
+// SteamEntr has a value, with its checks of t and p and of the volume; the
+// entropy and the enthalpy are not evaluated.
+double SteamVol(double t_c, float p_kgf);
 
 // Enthalpy of liquid water (kcal/kg) at t (°C) and p (kgf/cm2). A temperature
 // handed as a 32-bit value keeps its reduced form t/100 in 32 bits, so the two

@@ -149,6 +149,37 @@ TEST(SteamEquation, ReferenceStates) {
     }
 }
 
+// The volume alone is the volume of the whole equation, bit for bit, on the
+// saturation line (where the saturated-steam display takes it) and beyond;
+// it refuses the temperatures and pressures the whole equation refuses.
+TEST(SteamEquation, VolumeAloneGivesTheWholeEquationsBits) {
+    std::mt19937_64 rng(1412);
+    std::uniform_real_distribution<double> logPressure(std::log(1e-6), std::log(2000.0));
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 5000; ++i) {
+        const auto p = static_cast<float>(std::exp(logPressure(rng)));
+        const double satT = SatTemp(p);
+        const double t = i % 2 == 0 ? satT : satT + 800 * unit(rng);
+        SCOPED_TRACE(testing::Message() << "t " << t << ", p " << p);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(SteamVol(t, p)),
+                  std::bit_cast<std::uint64_t>(SteamEntr(t, p).v_m3kg));
+    }
+    struct Refused {
+        double t;
+        float p;
+    } const refused[] = {{-300, 10},
+                         {std::nan(""), 10},
+                         {100, 0},
+                         {100, -1},
+                         {100, std::numeric_limits<float>::infinity()},
+                         {100, 1e-45f}};
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(testing::Message() << "t " << r.t << ", p " << r.p);
+        EXPECT_THROW(SteamEntr(r.t, r.p), CalcError);
+        EXPECT_THROW(SteamVol(r.t, r.p), CalcError);
+    }
+}
+
 TEST(SteamEquation, PressureEntersEnthalpyAndVolumeOnlyAs32BitHundreds) {
     // Two neighbouring pressures whose hundredths round to the same float: same
     // h and v, other s.
