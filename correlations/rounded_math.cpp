@@ -137,14 +137,48 @@ struct PowersAccess {
         return logAccurate(x);
     }
 
+    // ax^n from the ladder of squares kept in p, when it applies and decides.
+    template <bool kFma>
+    STEAMCALC_INLINE static bool fromLadder(Powers& p, double ax, int n, double& out) {
+        return ladderApplies(ax, n) &&
+               ladderPower<kFma>(ax, n, p.squareHi_, p.squareLo_, p.squares_, out);
+    }
+
+    // The exponents of the correlations' formulas (up to 16) with the ladder's
+    // steps for that exponent laid out by the compiler: no loop over its bits.
+    template <bool kFma>
+    STEAMCALC_INLINE static bool fromLadderSmall(Powers& p, double ax, int n, double& out) {
+        switch (n) {
+#define STEAMCALC_LADDER_CASE(k) \
+    case k:                     \
+        return fromLadder<kFma>(p, ax, k, out);
+            STEAMCALC_LADDER_CASE(3)
+            STEAMCALC_LADDER_CASE(4)
+            STEAMCALC_LADDER_CASE(5)
+            STEAMCALC_LADDER_CASE(6)
+            STEAMCALC_LADDER_CASE(7)
+            STEAMCALC_LADDER_CASE(8)
+            STEAMCALC_LADDER_CASE(9)
+            STEAMCALC_LADDER_CASE(10)
+            STEAMCALC_LADDER_CASE(11)
+            STEAMCALC_LADDER_CASE(12)
+            STEAMCALC_LADDER_CASE(13)
+            STEAMCALC_LADDER_CASE(14)
+            STEAMCALC_LADDER_CASE(15)
+            STEAMCALC_LADDER_CASE(16)
+#undef STEAMCALC_LADDER_CASE
+            default:
+                return fromLadder<kFma>(p, ax, n, out);
+        }
+    }
+
     // x^n for 2 < n <= Powers::kMaxKept, kept for the next request.
     template <bool kFma>
     STEAMCALC_INLINE static double integerPower(Powers& p, int n) {
         const double x = p.x_;
         const double ax = std::fabs(x);
         double out = 0;
-        if (ladderApplies(ax, n) &&
-            ladderPower<kFma>(ax, n, p.squareHi_, p.squareLo_, p.squares_, out)) {
+        if (fromLadderSmall<kFma>(p, ax, n, out)) {
             if (x < 0 && (n & 1) != 0) out = -out;
         } else {
             out = powImpl<kFma>(x, n);

@@ -247,8 +247,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, RoundedMathOracle, testing::ValuesIn(kGroups),
 TEST(RoundedMath, PowersAsPowAndLog) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    const double exponents[] = {3.82, 1.82, 0,     1,    2,     3,   4,   5,    6,      8,
-                                12,   14,   15,    33,   64,    65,  127, -1,   -3,     0.5,
+    const double exponents[] = {3.82, 1.82, 0,     1,    2,     3,   4,   5,    6,
+                                7,    8,    9,     10,   11,    12,  13,  14,   15,
+                                16,   17,   33,    64,   65,    127, -1,  -3,   0.5,
                                 1.5,  2.5,  -0.25, 1e10, -1e10, nan, inf, -inf, 0x1p-60};
     std::vector<double> bases = {0.0,         -0.0,       inf,    -inf,
                                  nan,         1,          -1,     0x1p-1074,
