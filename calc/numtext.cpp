@@ -424,60 +424,55 @@ Rounded roundToSignificant(T v, int sig) {
     }
 }
 
+// The eight decimal digits of v < 10^8 as the byte values 0 to 9, the first
+// in the lowest byte (the first at the lowest address once stored), by
+// arithmetic on lanes of one 64-bit word: the two halves of four digits, each
+// split by 100 into two lanes of two digits, each split by 10 into two of
+// one. x * 10486 >> 20 is x / 100 for x < 10,000 and x * 103 >> 10 is x / 10
+// for x < 100 (checked for every such x); no lane's product reaches the next.
+std::uint64_t eightDigits(std::uint32_t v) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digits laid out for little-endian");
+    std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+    const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+    x = hundreds | ((x - hundreds * 100) << 16);
+    const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+    return tens | ((x - tens * 10) << 8);
+}
+
 // The text of `digits` (sig of them, trailing zeros dropped) with the decimal
 // exponent of the first: fixed notation for exponents in [-4, sig), else
 // mantissa, the exponent letter, its sign and at least two digits.
 NumberText layout(bool negative, bool plus, const Rounded& r, int sig, char decimal,
                   char exponentLetter) {
-    // Without trailing zeros (at most sig - 1 <= 16 of them): count digits,
-    // eight zeros at a time, then four, two and one (divisions by constants,
-    // which the compiler turns into multiplications).
-    std::uint64_t value = r.digits;
-    int count = sig;
-    while (count > 8 && value % 100000000 == 0) {
-        value /= 100000000;
-        count -= 8;
-    }
-    if (count > 4 && value % 10000 == 0) {
-        value /= 10000;
-        count -= 4;
-    }
-    if (count > 2 && value % 100 == 0) {
-        value /= 100;
-        count -= 2;
-    }
-    if (count > 1 && value % 10 == 0) {
-        value /= 10;
-        count -= 1;
-    }
-    // The digits, right-aligned in the first block (leading zeros before
-    // them), the second block zeros for an integer part that goes on past
-    // them. Eight digits at a time in 32-bit arithmetic, two per table look-up.
-    // Each piece below is copied a whole block at a time (fixed sizes, a few
-    // moves), and only the count of its bytes is kept.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
+    // The sig digits, right-aligned in the first block, the second block
+    // zeros for an integer part that goes on past them. Each piece below is
+    // copied a whole block at a time (fixed sizes, a few moves), and only
+    // the count of its bytes is kept.
     constexpr int kBlock = 24;  // more than the 17 digits the widest form has
+    constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
     char block[2 * kBlock];
     std::memset(block + kBlock, '0', kBlock);
-    const auto eight = [](char* at, std::uint32_t v) {
-        const std::uint32_t high = v / 10000, low = v % 10000;
-        std::memcpy(at, kPairs + high / 100 * 2, 2);
-        std::memcpy(at + 2, kPairs + high % 100 * 2, 2);
-        std::memcpy(at + 4, kPairs + low / 100 * 2, 2);
-        std::memcpy(at + 6, kPairs + low % 100 * 2, 2);
-    };
-    // Only the digits' own bytes and those after them are read below: most
-    // results keep at most eight digits once their zeros are dropped.
-    eight(block + kBlock - 8, static_cast<std::uint32_t>(value % 100000000));
-    if (count > 8) {
-        const auto top = static_cast<std::uint32_t>(value / 10000000000000000);  // value < 10^17
-        eight(block + kBlock - 16, static_cast<std::uint32_t>(value / 100000000 % 100000000));
-        block[kBlock - 17] = kPairs[top * 2 + 1];  // the seventeenth digit, or a zero
+    const std::uint64_t value = r.digits;
+    const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(value % 100000000));
+    std::uint64_t middle = 0;
+    const std::uint64_t lowText = low | kZeros;
+    std::memcpy(block + kBlock - 8, &lowText, 8);
+    if (sig > 8) {
+        middle = eightDigits(static_cast<std::uint32_t>(value / 100000000 % 100000000));
+        const std::uint64_t middleText = middle | kZeros;
+        std::memcpy(block + kBlock - 16, &middleText, 8);
+        block[kBlock - 17] = static_cast<char>('0' + value / 10000000000000000);  // value < 10^17
     }
-    const char* const digits = block + kBlock - count;
+    // Trailing zeros dropped: the zero digits at the top of the last word,
+    // eight at a time. The first digit is not zero, so the count stays >= 1.
+    int zeros = 16;
+    if (low != 0) {
+        zeros = std::countl_zero(low) / 8;
+    } else if (middle != 0) {
+        zeros = 8 + std::countl_zero(middle) / 8;
+    }
+    const int count = sig - zeros;
+    const char* const digits = block + kBlock - sig;
     const int exponent = r.exponent;
 
     char out[4 * kBlock];
