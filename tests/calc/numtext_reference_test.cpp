@@ -241,6 +241,32 @@ TEST(NumtextReference, RandomValuesAndHalfwayPointsReadAsTheReferencesDo) {
     }
 }
 
+// What the user types most: a few digits, with or without the separator, no
+// exponent. Every count of digits from 1 to 17 (either side of the widths the
+// shortcut for them takes) with the separator at every place, random digits,
+// leading and trailing zeros, and a sign.
+TEST(NumtextReference, ShortDecimalTextsReadAsTheReferencesDo) {
+    std::mt19937_64 rng(1412);
+    for (int n = 0; n < 4000; ++n) {
+        for (int count = 1; count <= 17; ++count) {
+            std::string digits;
+            for (int k = 0; k < count; ++k) {
+                const auto r = rng() % 12;  // zeros more often than other digits
+                digits.push_back(static_cast<char>('0' + (r >= 10 ? 0 : r)));
+            }
+            const auto at = static_cast<std::size_t>(rng() % (digits.size() + 2));
+            std::string text = rng() % 4 == 0 ? "-" : "";
+            if (at > digits.size()) {
+                text += digits;
+            } else {
+                text.append(digits, 0, at).append(".").append(digits, at);
+            }
+            expectBothWidths(text);
+        }
+        if (HasFailure()) return;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Writing
 
