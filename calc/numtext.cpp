@@ -337,7 +337,18 @@ bool roundNarrow(T v, int sig, Rounded& out) {
     Uint128 q;
     int vsHalf = -1;
     bool sticky = false;
-    if (k >= 0) {
+    if (k >= 0 && k < 20 && e < 0 && e > -64) {
+        // The commonest case, a value between about 1e-4 and 1e15: m * 10^k
+        // from one 64-bit product, cut at bit s = -e of its lower half.
+        const Uint128 n = Uint128{m} * pow10u(k);
+        const auto lower = static_cast<std::uint64_t>(n);
+        const int s = -e;
+        q = n >> s;
+        const std::uint64_t rest = lower & ((std::uint64_t{1} << s) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (s - 1);
+        vsHalf = rest < half ? -1 : rest > half ? 1 : 0;
+        sticky = rest != 0;
+    } else if (k >= 0) {
         if (k > kMaxScale) return false;
         const Uint128 n = Uint128{m} * kPow10[static_cast<std::size_t>(k)];
         if (e >= 0) {
