@@ -129,10 +129,10 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
     row.line = in.line;
     row.inputShown = false;
     row.cells.fill({});
-    row.run.messages.clear();
-    for (std::string& text : row.run.outputs) text.clear();
-    row.run.outcome = CalcOutcome{};
+    row.messages.clear();
+    row.calculation = CalcOutcome{};
     row.ok = false;
+    row.ran = false;
     // Built only for a failing row: most rows succeed.
     const auto where = [&] { return "error: line " + std::to_string(in.line) + ": "; };
     if (in.error != csv::RecordError::None) {
@@ -221,20 +221,18 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
         row.outcome = where() + "internal error: " + e.what();
         return;
     }
-    SessionResult& result = window.result;
-    RunResult& run = row.run;
-    run.messages.clear();
-    run.messages.insert(run.messages.end(), result.inputBoxes.begin(), result.inputBoxes.end());
-    run.messages.insert(run.messages.end(), result.calculationBoxes.begin(),
+    const SessionOutcome& result = window.result;
+    row.ran = true;
+    row.messages.insert(row.messages.end(), result.inputBoxes.begin(), result.inputBoxes.end());
+    row.messages.insert(row.messages.end(), result.calculationBoxes.begin(),
                         result.calculationBoxes.end());
-    for (int i = 0; i < kOutputFieldCount; ++i) run.outputs[i].assign(result.outputs[i]);
-    run.outcome = result.outcome;
-    row.ok = row.run.hasResults();
+    row.calculation = result.outcome;
+    row.ok = row.calculation.shown();
     if (row.ok) {
         row.outcome = "ok";
         return;
     }
-    const CalcOutcome& outcome = row.run.outcome;
+    const CalcOutcome& outcome = row.calculation;
     if (outcome.kind == CalcOutcome::Kind::NoValue) {
         // An empty cell of a field the combination uses: nothing to calculate with.
         row.outcome = "refused: " + std::string(fieldName(*outcome.field)) + ": no value";

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/batch.h"
 #include "cli/batch_chunk.h"
@@ -38,7 +39,7 @@ struct RowWindow {
     NumberLocale locale;
     Session session;
     SessionRequest request;  // the row's texts, storage reused
-    SessionResult result;
+    SessionOutcome result;
 };
 
 // What a row holds once calculated; cells point into the chunk's input text.
@@ -46,12 +47,19 @@ struct RowResult {
     std::uint64_t line = 0;
     bool inputShown = false;  // the record had the six fields
     std::array<std::string_view, kColumnCount> cells{};
-    RunResult run;
-    std::string outcome;  // "ok", the refusal text, "error: line N: ..."
+    std::vector<Message> messages;  // every box of the row, in order
+    CalcOutcome calculation;        // what "Расчёт" came to; empty when the row was not run
+    std::string outcome;            // "ok", the refusal text, "error: line N: ..."
     bool ok = false;
+    // The output text of f: the window's own, which it holds until the next
+    // row is calculated into this RowResult; empty for a row not run.
+    std::string_view output(OutputField f) const {
+        return ran ? std::string_view(window->session.model().output(f)) : std::string_view();
+    }
     // Not part of the result: the window the row was calculated in, kept for
     // the next row calculated into this RowResult (one per thread).
     std::unique_ptr<RowWindow> window;
+    bool ran = false;  // the window ran the row: its outputs are the row's
 };
 
 class RowCalculator {

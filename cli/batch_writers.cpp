@@ -50,9 +50,9 @@ std::string batchCsvHeader() {
 }
 
 void appendMessagesText(std::string& out, const RowResult& row) {
-    for (std::size_t i = 0; i < row.run.messages.size(); ++i) {
+    for (std::size_t i = 0; i < row.messages.size(); ++i) {
         if (i != 0) out += " | ";
-        out += row.run.messages[i].text;
+        out += row.messages[i].text;
     }
 }
 
@@ -99,13 +99,13 @@ void appendJsonRow(std::string& out, const RowResult& row) {
         out += i == 0 ? "{\"" : ",\"";
         out += kOutputColumns[i].jsonKey;
         out += "\":";
-        appendJsonString(out, row.run.output(kOutputColumns[i].field));
+        appendJsonString(out, row.output(kOutputColumns[i].field));
     }
     out += "},\"outcome\":";
     appendJsonString(out, row.outcome);
     out += ",\"messages\":[";
-    for (std::size_t i = 0; i < row.run.messages.size(); ++i) {
-        const Message& m = row.run.messages[i];
+    for (std::size_t i = 0; i < row.messages.size(); ++i) {
+        const Message& m = row.messages[i];
         out += i == 0 ? "{\"title\":" : ",{\"title\":";
         appendJsonString(out, m.title);
         out += ",\"text\":";

@@ -26,7 +26,7 @@ inline constexpr std::size_t kRowTextCount = kColumnCount + kOutputFieldCount + 
 template <class F>
 void forEachRowText(const RowResult& row, std::string& scratch, F&& f) {
     for (std::string_view cell : row.cells) f(cell);
-    for (const OutputColumn& c : kOutputColumns) f(std::string_view(row.run.output(c.field)));
+    for (const OutputColumn& c : kOutputColumns) f(row.output(c.field));
     f(std::string_view(row.outcome));
     scratch.clear();
     appendMessagesText(scratch, row);

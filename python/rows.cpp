@@ -35,7 +35,7 @@ constexpr int kRowTexts = kCellCount + kResultCount + 2;
 
 OutcomeCode outcomeCode(const RowResult& row) {
     if (std::string_view(row.outcome).substr(0, 7) == "error: ") return OutcomeCode::Error;
-    switch (row.run.outcome.kind) {
+    switch (row.calculation.kind) {
         case CalcOutcome::Kind::Shown:
             return OutcomeCode::Shown;
         case CalcOutcome::Kind::Refused:
@@ -320,20 +320,20 @@ class Worker {
             }
             if (out.outcome != nullptr) out.outcome[r] = static_cast<std::int8_t>(code);
             if (out.field != nullptr) {
-                const auto& f = row_.run.outcome.field;
+                const auto& f = row_.calculation.field;
                 out.field[r] =
                     (code == OutcomeCode::TextNotAccepted || code == OutcomeCode::NoValue) && f
                         ? static_cast<std::int8_t>(*f)
                         : std::int8_t{-1};
             }
             if (out.box != nullptr) {
-                const auto& box = row_.run.outcome.box;
+                const auto& box = row_.calculation.box;
                 out.box[r] =
                     code != OutcomeCode::Error && box ? s_.boxes.index(*box, r) : std::int16_t{-1};
             }
             for (int k = 0; k < kResultCount; ++k) {
                 if (out.values[k] == nullptr) continue;
-                const std::string& text = row_.run.output(cli::kOutputColumns[k].field);
+                const std::string_view text = row_.output(cli::kOutputColumns[k].field);
                 double v = std::numeric_limits<double>::quiet_NaN();
                 if (!text.empty()) {
                     const ParsedFloat64 parsed = parseFloat64(text, s_.options.locale);

@@ -31,7 +31,7 @@ RequestError::RequestError(Kind kind, const SessionRequest& request,
       field(field),
       offered(std::move(offered)) {}
 
-std::vector<Message> SessionResult::boxes() const {
+std::vector<Message> SessionOutcome::boxes() const {
     std::vector<Message> all = inputBoxes;
     all.insert(all.end(), calculationBoxes.begin(), calculationBoxes.end());
     return all;
@@ -48,10 +48,13 @@ void Session::restart() {
 SessionResult Session::run(const SessionRequest& request) {
     SessionResult result;
     run(request, result);
+    for (int i = 0; i < kOutputFieldCount; ++i) {
+        result.outputs[i] = model_.output(static_cast<OutputField>(i));
+    }
     return result;
 }
 
-void Session::run(const SessionRequest& request, SessionResult& result) {
+void Session::run(const SessionRequest& request, SessionOutcome& result) {
     if (!loaded_) {
         model_.load();
         loaded_ = true;
@@ -112,9 +115,6 @@ void Session::run(const SessionRequest& request, SessionResult& result) {
         result.calculationBoxes.swap(shown);
         shown.clear();
         result.outcome = model_.lastOutcome();
-    }
-    for (int i = 0; i < kOutputFieldCount; ++i) {
-        result.outputs[i] = model_.output(static_cast<OutputField>(i));
     }
 }
 

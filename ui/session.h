@@ -63,12 +63,10 @@ class RequestError : public std::runtime_error {
     std::vector<Given> offered;       // CombinationNotOffered: what the medium offers
 };
 
-struct SessionResult {
+// What a run comes to besides the output texts.
+struct SessionOutcome {
     std::vector<Message> inputBoxes;        // shown while the fields were left
     std::vector<Message> calculationBoxes;  // shown by "Расчёт"
-    // The output texts the window shows at the end, indexed by OutputField
-    // (when "Расчёт" was not pressed, those of an earlier run, if any).
-    std::array<std::string, kOutputFieldCount> outputs;
     // What "Расчёт" came to; when it was not pressed, NoValue naming the
     // first field of the combination that the request left out and that
     // holds no value (no box), else TextNotAccepted naming the first field
@@ -81,6 +79,13 @@ struct SessionResult {
 
     // Every box of the run, in the order shown.
     std::vector<Message> boxes() const;
+};
+
+struct SessionResult : SessionOutcome {
+    // The output texts the window shows at the end, indexed by OutputField
+    // (when "Расчёт" was not pressed, those of an earlier run, if any).
+    std::array<std::string, kOutputFieldCount> outputs;
+
     const std::string& output(OutputField f) const { return outputs[static_cast<int>(f)]; }
 };
 
@@ -96,8 +101,10 @@ class Session {
     // request be made; nothing has been typed then.
     SessionResult run(const SessionRequest& request);
     // The same run into `result`, every member of which it sets; its storage
-    // is reused (a batch runs many requests through one session).
-    void run(const SessionRequest& request, SessionResult& result);
+    // is reused (a batch runs many requests through one session). The output
+    // texts are not copied: the window holds them, model().output(f), until
+    // the next run or restart.
+    void run(const SessionRequest& request, SessionOutcome& result);
 
     // Closes the window and starts it again: the next run finds the window
     // as the first run of a new session finds it, without a new window being

@@ -247,7 +247,8 @@ TEST(SessionRun, LaterRunsGoOnInTheSameWindow) {
 // does, whatever the runs before the restart left: texts and values (P typed
 // before, T not taken before), results, a saturated mode, a request that was
 // refused after its medium had been clicked. run() into a result that holds
-// an earlier run's boxes and outputs overwrites all of it.
+// an earlier run's boxes overwrites all of it, and the texts the window then
+// shows are the fresh window's.
 TEST(SessionRun, ARestartedSessionRunsAsAFreshWindow) {
     const std::vector<SessionRequest> earlier = {
         request(Medium::Water, Given::PT, {{IF::TxtPin, "1"}, {IF::TxtTin, "20"}}),
@@ -270,7 +271,7 @@ TEST(SessionRun, ARestartedSessionRunsAsAFreshWindow) {
                          << "after " << before << " earlier runs, probe "
                          << mediumName(probe.medium) << " " << givenName(probe.given));
             Session session(kPoint);
-            SessionResult result;
+            SessionOutcome result;
             for (std::size_t i = 0; i < before; ++i) {
                 try {
                     session.run(earlier[i], result);
@@ -282,7 +283,10 @@ TEST(SessionRun, ARestartedSessionRunsAsAFreshWindow) {
             const SessionResult fresh = runInFreshWindow(probe, kPoint);
             EXPECT_EQ(result.inputBoxes, fresh.inputBoxes);
             EXPECT_EQ(result.calculationBoxes, fresh.calculationBoxes);
-            EXPECT_EQ(result.outputs, fresh.outputs);
+            for (int i = 0; i < kOutputFieldCount; ++i) {
+                const auto f = static_cast<OutputField>(i);
+                EXPECT_EQ(session.model().output(f), fresh.output(f));
+            }
             EXPECT_EQ(result.outcome, fresh.outcome);
             EXPECT_EQ(result.calculated, fresh.calculated);
             EXPECT_EQ(result.valuesAtCalculate, fresh.valuesAtCalculate);
