@@ -144,19 +144,32 @@ struct PowersAccess {
                ladderPower<kFma>(ax, n, p.squareHi_, p.squareLo_, p.squares_, out);
     }
 
+    // ax^n from a ladder of its own: for the smallest exponents, squaring
+    // again (one product and its error) costs less than keeping the squares
+    // in p. The same operations, so the same value.
+    template <bool kFma>
+    STEAMCALC_INLINE static bool fromOwnLadder(double ax, int n, double& out) {
+        double hi[4], lo[4];
+        int held = 0;
+        return ladderApplies(ax, n) && ladderPower<kFma>(ax, n, hi, lo, held, out);
+    }
+
     // The exponents of the correlations' formulas (up to 16) with the ladder's
     // steps for that exponent laid out by the compiler: no loop over its bits.
     template <bool kFma>
     STEAMCALC_INLINE static bool fromLadderSmall(Powers& p, double ax, int n, double& out) {
         switch (n) {
+#define STEAMCALC_OWN_LADDER_CASE(k) \
+    case k:                         \
+        return fromOwnLadder<kFma>(ax, k, out);
 #define STEAMCALC_LADDER_CASE(k) \
     case k:                     \
         return fromLadder<kFma>(p, ax, k, out);
-            STEAMCALC_LADDER_CASE(3)
-            STEAMCALC_LADDER_CASE(4)
-            STEAMCALC_LADDER_CASE(5)
-            STEAMCALC_LADDER_CASE(6)
-            STEAMCALC_LADDER_CASE(7)
+            STEAMCALC_OWN_LADDER_CASE(3)
+            STEAMCALC_OWN_LADDER_CASE(4)
+            STEAMCALC_OWN_LADDER_CASE(5)
+            STEAMCALC_OWN_LADDER_CASE(6)
+            STEAMCALC_OWN_LADDER_CASE(7)
             STEAMCALC_LADDER_CASE(8)
             STEAMCALC_LADDER_CASE(9)
             STEAMCALC_LADDER_CASE(10)
@@ -167,6 +180,7 @@ struct PowersAccess {
             STEAMCALC_LADDER_CASE(15)
             STEAMCALC_LADDER_CASE(16)
 #undef STEAMCALC_LADDER_CASE
+#undef STEAMCALC_OWN_LADDER_CASE
             default:
                 return fromLadder<kFma>(p, ax, n, out);
         }
