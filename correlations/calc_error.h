@@ -5,6 +5,7 @@
 // CalcError. The calculate command catches it once and tells the user.
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,18 @@ inline double requireTemperature(double t_c, const char* what) {
 // Rounds a 64-bit value to the nearest 32-bit float, as every store into a
 // form-level value does; throws when the value or the rounded one is not finite
 // (1e38 MPa times 10.1972 overflows the 32-bit range).
-float toFloat32(double v, const char* what);
+inline float toFloat32(double v, const char* what) {
+    // Values from the largest float up to half a unit in its last place above
+    // still round to it; from there on the rounding overflows. Checked before
+    // the conversion, because converting an out-of-range double is undefined
+    // in C++; NaN fails the comparison too.
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kOverflow = kMax + 0x1p103;
+    if (!(std::fabs(v) < kOverflow)) throwCalcError(what, "outside the 32-bit range");
+    if (std::fabs(v) > kMax) {
+        return v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    }
+    return static_cast<float>(v);
+}
 
 }  // namespace steamcalc

@@ -172,7 +172,8 @@ TEST(SteamEquation, VolumeAloneGivesTheWholeEquationsBits) {
                          {100, 0},
                          {100, -1},
                          {100, std::numeric_limits<float>::infinity()},
-                         {100, 1e-45f}};
+                         {100, 1e-45f},
+                         {-63.14999999999999, 10}};  // t + 273.15 is 210 K: zero divisor
     for (const Refused& r : refused) {
         SCOPED_TRACE(testing::Message() << "t " << r.t << ", p " << r.p);
         EXPECT_THROW(SteamEntr(r.t, r.p), CalcError);
