@@ -41,8 +41,7 @@ Calculator::Calculator(FormValues& form, CalcState& state, WindowPort& window, N
     : form_(form), state_(state), window_(window), locale_(locale) {}
 
 void Calculator::Res() {
-    for (int i = 0; i < kOutputFieldCount; ++i)
-        window_.setOutputText(static_cast<OutputField>(i), "");
+    window_.clearOutputs();
 }
 
 CalcOutcome Calculator::Cmd1_Click() {

@@ -63,6 +63,11 @@ class WindowPort {
     virtual bool isSelected(Option option) const = 0;
     virtual std::string temperatureText() const = 0;  // the text of TxtTin, as typed
     virtual void setOutputText(OutputField field, std::string_view text) = 0;
+    // Empties the thirteen output fields, in their order: what
+    // setOutputText(f, "") does for each, in one call.
+    virtual void clearOutputs() {
+        for (int i = 0; i < kOutputFieldCount; ++i) setOutputText(static_cast<OutputField>(i), "");
+    }
     // A modal box: returns when the user has closed it.
     virtual void showMessage(const Message& message) = 0;
 };

@@ -380,12 +380,18 @@ std::string Form1Model::temperatureText() const {
 
 void Form1Model::setOutputText(OutputField field, std::string_view text) {
     std::string& shown = outputs_[static_cast<int>(field)];
-    // Every calculation empties the thirteen fields first: that takes no copy.
+    // An emptied field keeps its storage for the next text.
     if (text.empty()) {
         shown.clear();
         return;
     }
     shown.assign(text);
+}
+
+void Form1Model::clearOutputs() {
+    // Every calculation empties the thirteen fields first; their storage is
+    // kept for the texts that follow.
+    for (std::string& shown : outputs_) shown.clear();
 }
 
 void Form1Model::showMessage(const Message& message) {

@@ -192,6 +192,7 @@ class Form1Model : private WindowPort {
     bool isSelected(Option option) const override;
     std::string temperatureText() const override;
     void setOutputText(OutputField field, std::string_view text) override;
+    void clearOutputs() override;
     void showMessage(const Message& message) override;
 
     // The controls as designed, before the load handler runs.
