@@ -22,9 +22,11 @@
 // record; the line numbers of the records after it stay right. Empty lines are
 // skipped. A UTF-8 byte-order mark at the very start is skipped.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -174,9 +176,91 @@ constexpr std::size_t maxFieldBytes(std::size_t size) {
     return 2 * size + 2;
 }
 
+namespace detail {
+
+// Eight copies of a byte.
+inline constexpr std::uint64_t broadcast(unsigned char c) {
+    return 0x0101010101010101ULL * c;
+}
+
+// Whether one of the eight bytes of `word` is below `n` (at most 0x80):
+// subtracting n from each byte borrows into its top bit only from a byte
+// below n or from one whose top bit is set already (which ~word masks out);
+// a borrow into a higher byte comes only after a byte below n, so the answer
+// is exact.
+inline constexpr bool hasByteBelow(std::uint64_t word, unsigned char n) {
+    return ((word - broadcast(n)) & ~word & broadcast(0x80)) != 0;
+}
+
+}  // namespace detail
+
 // The bytes appendField would append, written at `at`, which has room for
 // maxFieldBytes(field.size()) of them; returns the end of what was written.
-// For a writer that makes room for a whole row once.
-char* writeField(char* at, std::string_view field, char delimiter = ',');
+// For a writer that makes room for a whole row once (inline: it runs for
+// every field of every row).
+inline char* writeField(char* at, std::string_view field, char delimiter = ',') {
+    // Copied as it is checked, a word at a time (a byte below '-', which the
+    // quote, CR, LF and ',' are, or the delimiter makes a word suspect, and
+    // only a suspect word is looked at byte by byte): whole words while eight
+    // bytes remain, then the last bytes as one word read again from the
+    // field's end, or, for a field shorter than a word, as its two halves of
+    // four or its first, middle and last byte, the rest of the word copies of
+    // the last. Only a field that holds a byte that needs quotes is written
+    // again, quoted, over what was copied.
+    const auto d = static_cast<unsigned char>(delimiter);
+    const std::uint64_t ds = detail::broadcast(d);
+    const bool delimiterAbove = d >= '-';
+    const auto suspect = [&](std::uint64_t w) {
+        return detail::hasByteBelow(w, '-') || (delimiterAbove && detail::hasByteBelow(w ^ ds, 1));
+    };
+    const auto special = [delimiter](char c) {
+        return c == delimiter || c == '"' || c == '\r' || c == '\n';
+    };
+    const char* const p = field.data();
+    const std::size_t size = field.size();
+    bool quote = false;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        std::memcpy(at + i, &w, 8);
+        if (suspect(w) && std::any_of(p + i, p + i + 8, special)) {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote && i < size) {
+        std::uint64_t w;
+        if (size >= 8) {
+            std::memcpy(&w, p + size - 8, 8);
+            std::memcpy(at + size - 8, &w, 8);
+        } else if (size >= 4) {
+            std::uint32_t first, last;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + size - 4, 4);
+            std::memcpy(at, &first, 4);
+            std::memcpy(at + size - 4, &last, 4);
+            w = first | std::uint64_t{last} << 32;
+        } else {
+            const auto first = static_cast<unsigned char>(p[0]);
+            const auto middle = static_cast<unsigned char>(p[size / 2]);
+            const auto last = static_cast<unsigned char>(p[size - 1]);
+            at[0] = p[0];
+            at[size / 2] = p[size / 2];
+            at[size - 1] = p[size - 1];
+            w = (detail::broadcast(last) << 24) | first | std::uint64_t{middle} << 8 |
+                std::uint64_t{last} << 16;
+        }
+        quote = suspect(w) && std::any_of(p + i, p + size, special);
+    }
+    if (!quote) return at + size;
+    *at++ = '"';
+    for (char c : field) {
+        if (c == '"') *at++ = '"';
+        *at++ = c;
+    }
+    *at++ = '"';
+    return at;
+}
 
 }  // namespace steamcalc::cli::csv
