@@ -237,9 +237,10 @@ void Calculator::NPar() {
     // r·X, rounded to 32 bits wherever it is used.
     const auto rX = [&] { return double{toFloat32(double{form_.TPO} * double{form_.X}, "r X")}; };
     const auto mixtureEnthalpy = [&] { form_.I = toFloat32(state_.OutI1 + rX(), "enthalpy"); };
+    // Over the temperature shown, ResT, which every branch sets to the
+    // working temperature just before: its value is workT, already read.
     const auto mixtureEntropy = [&] {
-        state_.ResS = requireFinite(state_.OutS1 + rX() / (state_.ResT.toDouble(locale_) + 273.15),
-                                    "entropy");
+        state_.ResS = requireFinite(state_.OutS1 + rX() / (workT + 273.15), "entropy");
     };
 
     if (window_.isSelected(Option::OptP)) {

@@ -223,9 +223,10 @@ void RowCalculator::calculate(const Chunk& chunk, const InRow& in, RowResult& ro
     }
     const SessionOutcome& result = window.result;
     row.ran = true;
-    row.messages.insert(row.messages.end(), result.inputBoxes.begin(), result.inputBoxes.end());
-    row.messages.insert(row.messages.end(), result.calculationBoxes.begin(),
-                        result.calculationBoxes.end());
+    // Most rows show no box.
+    for (const std::vector<Message>* boxes : {&result.inputBoxes, &result.calculationBoxes}) {
+        if (!boxes->empty()) row.messages.insert(row.messages.end(), boxes->begin(), boxes->end());
+    }
     row.calculation = result.outcome;
     row.ok = row.calculation.shown();
     if (row.ok) {

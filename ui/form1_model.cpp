@@ -184,8 +184,8 @@ void Form1Model::restart() {
     options_ = {};
     // The texts are emptied in place: their storage stays for the next texts
     // (a batch restarts the window before each row).
+    const InputState fresh;
     for (InputState& in : inputs_) {
-        const InputState fresh;
         in.text.clear();
         in.enabled = fresh.enabled;
         in.background = fresh.background;
