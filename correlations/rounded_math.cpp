@@ -160,10 +160,10 @@ struct PowersAccess {
     STEAMCALC_INLINE static bool fromLadderSmall(Powers& p, double ax, int n, double& out) {
         switch (n) {
 #define STEAMCALC_OWN_LADDER_CASE(k) \
-    case k:                         \
+    case k:                          \
         return fromOwnLadder<kFma>(ax, k, out);
 #define STEAMCALC_LADDER_CASE(k) \
-    case k:                     \
+    case k:                      \
         return fromLadder<kFma>(p, ax, k, out);
             STEAMCALC_OWN_LADDER_CASE(3)
             STEAMCALC_OWN_LADDER_CASE(4)
