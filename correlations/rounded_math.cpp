@@ -154,32 +154,20 @@ struct PowersAccess {
         return ladderApplies(ax, n) && ladderPower<kFma>(ax, n, hi, lo, held, out);
     }
 
-    // The exponents of the correlations' formulas (up to 16) with the ladder's
-    // steps for that exponent laid out by the compiler: no loop over its bits.
+    // The smallest exponents (those of the saturation and volume fits) from a
+    // ladder of their own, the exponent known to the compiler: no loop over
+    // its bits. Larger ones share the squares kept in p.
     template <bool kFma>
     STEAMCALC_INLINE static bool fromLadderSmall(Powers& p, double ax, int n, double& out) {
         switch (n) {
 #define STEAMCALC_OWN_LADDER_CASE(k) \
     case k:                          \
         return fromOwnLadder<kFma>(ax, k, out);
-#define STEAMCALC_LADDER_CASE(k) \
-    case k:                      \
-        return fromLadder<kFma>(p, ax, k, out);
             STEAMCALC_OWN_LADDER_CASE(3)
             STEAMCALC_OWN_LADDER_CASE(4)
             STEAMCALC_OWN_LADDER_CASE(5)
             STEAMCALC_OWN_LADDER_CASE(6)
             STEAMCALC_OWN_LADDER_CASE(7)
-            STEAMCALC_LADDER_CASE(8)
-            STEAMCALC_LADDER_CASE(9)
-            STEAMCALC_LADDER_CASE(10)
-            STEAMCALC_LADDER_CASE(11)
-            STEAMCALC_LADDER_CASE(12)
-            STEAMCALC_LADDER_CASE(13)
-            STEAMCALC_LADDER_CASE(14)
-            STEAMCALC_LADDER_CASE(15)
-            STEAMCALC_LADDER_CASE(16)
-#undef STEAMCALC_LADDER_CASE
 #undef STEAMCALC_OWN_LADDER_CASE
             default:
                 return fromLadder<kFma>(p, ax, n, out);
