@@ -304,56 +304,11 @@ std::string_view nameProblem(std::string_view field) {
     return {};
 }
 
-namespace {
-
-using detail::broadcast;
-using detail::hasByteBelow;
-
-// Whether the field holds the delimiter, a quote, CR or LF. A result is
-// nearly always digits, a sign, a separator and 'E', none of which lies below
-// '-': eight bytes at a time are checked for a byte below '-' (which the
-// quote, CR, LF and ',' are) or, when it is not, the delimiter; only a field
-// with such a byte is looked at byte by byte.
-bool needsQuotes(std::string_view field, char delimiter) {
-    const auto exact = [&] {
-        return std::any_of(field.begin(), field.end(), [delimiter](char c) {
-            return c == delimiter || c == '"' || c == '\r' || c == '\n';
-        });
-    };
-    const auto d = static_cast<unsigned char>(delimiter);
-    const std::uint64_t ds = broadcast(d);
-    const bool delimiterAbove = d >= '-';
-    const auto suspect = [&](std::uint64_t w) {
-        return hasByteBelow(w, '-') || (delimiterAbove && hasByteBelow(w ^ ds, 1));
-    };
-    const char* p = field.data();
-    std::size_t n = field.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        if (suspect(w)) return exact();
-    }
-    if (n == 0) return false;
-    // The last bytes, the rest of the word filled with copies of the last
-    // one, which is checked anyway.
-    std::uint64_t w = broadcast(static_cast<unsigned char>(p[n - 1]));
-    std::memcpy(&w, p, n);
-    return suspect(w) && exact();
-}
-
-}  // namespace
-
 void appendField(std::string& out, std::string_view field, char delimiter) {
-    if (!needsQuotes(field, delimiter)) {
-        out.append(field);
-        return;
-    }
-    out.push_back('"');
-    for (char c : field) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
+    const std::size_t start = out.size();
+    out.resize(start + maxFieldBytes(field.size()));
+    char* const first = out.data() + start;
+    out.resize(start + static_cast<std::size_t>(writeField(first, field, delimiter) - first));
 }
 
 }  // namespace steamcalc::cli::csv

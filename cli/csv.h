@@ -166,8 +166,7 @@ class Reader {
 // inside). Empty when neither.
 std::string_view nameProblem(std::string_view field);
 
-// Appends `field` to `out`, enclosed in quotes when it holds the delimiter, a
-// quote, CR or LF (quotes inside are doubled).
+// Appends `field` to `out` as writeField below writes it.
 void appendField(std::string& out, std::string_view field, char delimiter = ',');
 
 // The most bytes appendField or writeField can write for a field of `size`
@@ -194,10 +193,11 @@ inline constexpr bool hasByteBelow(std::uint64_t word, unsigned char n) {
 
 }  // namespace detail
 
-// The bytes appendField would append, written at `at`, which has room for
-// maxFieldBytes(field.size()) of them; returns the end of what was written.
-// For a writer that makes room for a whole row once (inline: it runs for
-// every field of every row).
+// Writes `field` at `at`, enclosed in quotes when it holds the delimiter, a
+// quote, CR or LF (quotes inside are doubled); `at` has room for
+// maxFieldBytes(field.size()) bytes. Returns the end of what was written. For
+// a writer that makes room for a whole row once (inline: it runs for every
+// field of every row).
 inline char* writeField(char* at, std::string_view field, char delimiter = ',') {
     // Copied as it is checked, a word at a time (a byte below '-', which the
     // quote, CR, LF and ',' are, or the delimiter makes a word suspect, and
